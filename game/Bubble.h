@@ -1,0 +1,29 @@
+// One ball on the 512 x 512 playfield: colour index, centre and velocity in board units.
+// All arithmetic is single precision.
+#pragma once
+
+#include <utility>
+
+class Bubble {
+  public:
+    Bubble(int color, float x, float y);
+
+    int color() const { return color_; }
+    bool isFalling() const { return falling; }
+    std::pair<float, float> position() const { return {x, y}; }
+    std::pair<float, float> velocity() const { return {vx, vy}; }
+    void setVelocity(float newVx, float newVy);
+    bool isMoving() const;
+    void startFalling();
+    // other may be null.
+    bool touches(const Bubble* other) const;
+    void move(float dt);
+
+  private:
+    bool falling;
+    int color_;
+    float x;
+    float y;
+    float vx;
+    float vy;
+};

@@ -1,0 +1,226 @@
+#include "Trace.h"
+
+#include "Clock.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+namespace emulator {
+namespace {
+
+TraceSink sink;
+std::ofstream traceFile;
+
+void appendEscaped(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (unsigned char c : utf8) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Lone surrogates become U+FFFD so that every line stays valid UTF-8.
+std::string toUtf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+void appendReal(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "\"nan\"" : (value > 0 ? "\"inf\"" : "\"-inf\"");
+        return;
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", value);
+    out += number;
+}
+
+} // namespace
+
+void setTraceSink(TraceSink newSink) { sink = std::move(newSink); }
+
+bool traceEnabled() { return static_cast<bool>(sink); }
+
+bool openTraceFile(const std::string& path) {
+    traceFile.open(path, std::ios::out | std::ios::trunc);
+    if (!traceFile) {
+        return false;
+    }
+    setTraceSink([](const std::string& line) {
+        traceFile << line << '\n';
+        traceFile.flush();
+    });
+    return true;
+}
+
+void closeTraceFile() {
+    setTraceSink(nullptr);
+    traceFile.close();
+}
+
+TraceRecord::TraceRecord(std::string_view call) : active(traceEnabled()) {
+    if (!active) {
+        return;
+    }
+    line = "{\"t\":" + std::to_string(nowMilliseconds()) + ",\"call\":";
+    appendEscaped(line, call);
+}
+
+TraceRecord::~TraceRecord() {
+    if (active && sink) {
+        line += '}';
+        sink(line);
+    }
+}
+
+void TraceRecord::key(std::string_view name) {
+    line += ',';
+    appendEscaped(line, name);
+    line += ':';
+}
+
+TraceRecord& TraceRecord::integer(std::string_view name, std::int64_t value) {
+    if (active) {
+        key(name);
+        line += std::to_string(value);
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::real(std::string_view name, double value) {
+    if (active) {
+        key(name);
+        appendReal(line, value);
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::boolean(std::string_view name, bool value) {
+    if (active) {
+        key(name);
+        line += value ? "true" : "false";
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::text(std::string_view name, std::string_view utf8) {
+    if (active) {
+        key(name);
+        appendEscaped(line, utf8);
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::text(std::string_view name, std::u16string_view utf16) {
+    if (active) {
+        key(name);
+        appendEscaped(line, toUtf8(utf16));
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::null(std::string_view name) {
+    if (active) {
+        key(name);
+        line += "null";
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::rect(std::string_view name, const std::int32_t* ltrb) {
+    if (!active) {
+        return *this;
+    }
+    if (ltrb == nullptr) {
+        return null(name);
+    }
+    key(name);
+    line += '[';
+    for (int i = 0; i < 4; ++i) {
+        line += (i ? "," : "") + std::to_string(ltrb[i]);
+    }
+    line += ']';
+    return *this;
+}
+
+TraceRecord& TraceRecord::words(std::string_view name, const std::uint32_t* values,
+                                std::size_t count) {
+    if (active) {
+        key(name);
+        line += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            line += (i ? "," : "") + std::to_string(values[i]);
+        }
+        line += ']';
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::bytes(std::string_view name, const std::uint8_t* values,
+                                std::size_t count) {
+    if (active) {
+        key(name);
+        line += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            line += (i ? "," : "") + std::to_string(values[i]);
+        }
+        line += ']';
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::reals(std::string_view name, const float* values, std::size_t count) {
+    if (active) {
+        key(name);
+        line += '[';
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i) {
+                line += ',';
+            }
+            appendReal(line, values[i]);
+        }
+        line += ']';
+    }
+    return *this;
+}
+
+} // namespace emulator
