@@ -10,4 +10,6 @@
 #define FILE_SHARE_READ 0x00000001u
 #define OPEN_EXISTING 3u
 
-// (declarations are added by the areas that implement them)
+BOOL CloseHandle(HANDLE handle);
+
+// (further declarations are added by the areas that implement them)

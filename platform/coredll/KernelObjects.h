@@ -1,0 +1,27 @@
+// The kernel's handle table: files, processes and threads are objects behind HANDLE values that
+// CloseHandle releases. Handles are small numbers, never host pointers, so a stale or forged
+// handle is simply not found.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+namespace coredll {
+
+class KernelObject {
+  public:
+    virtual ~KernelObject() = default;
+};
+
+HANDLE registerKernelObject(std::unique_ptr<KernelObject> object);
+// The object behind handle, or null when the handle is not open.
+KernelObject* findKernelObject(HANDLE handle);
+// Destroys the object; false when the handle is not open.
+bool closeKernelObject(HANDLE handle);
+
+template <typename T> T* findKernelObjectOf(HANDLE handle) {
+    return dynamic_cast<T*>(findKernelObject(handle));
+}
+
+} // namespace coredll
