@@ -1,0 +1,20 @@
+// How the device's file system maps onto the host: the Windows path \a\b is <device root>/a/b.
+// The emulator (and tests) set the device root and may override the module file name.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace coredll {
+
+// Host folder that stands for the device's "\"; default "/".
+void setDeviceRoot(const std::string& hostFolder);
+const std::string& deviceRoot();
+
+// The host path for an absolute Windows path ("\a\b" or "\\a\\b"); none for a relative path, an
+// empty one, or one with a ".." component (nothing may reach outside the device root).
+std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
+
+} // namespace coredll
