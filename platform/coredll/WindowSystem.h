@@ -21,6 +21,8 @@ void setScreenSize(int width, int height);
 // Idle time. Sleep(ms) hands control to the handler with (Sleep, ms). GetMessageW (and a modal
 // dialog's loop) with an empty queue calls it with (WaitMessage, 0) again and again until a message
 // is queued: the handler delivers the next input, advances the clock, or closes the program.
+// Without a handler, Sleep advances the virtual clock (or sleeps in real mode) and a wait on an
+// empty queue fails at once (GetMessageW returns -1, a modal dialog returns -1) instead of hanging.
 enum class IdleReason { Sleep, WaitMessage };
 using IdleHandler = void (*)(IdleReason reason, DWORD milliseconds);
 void setIdleHandler(IdleHandler handler);
@@ -64,13 +66,16 @@ struct DialogView {
     std::u16string caption;
     RECT bounds; // screen pixels
     bool doneButton;
+    RECT doneButtonBounds; // in the taskbar, where a tap presses it
     std::vector<DialogControlView> controls;
 };
 struct ChromeView {
     std::u16string title;         // text of the main window, empty before it exists
     std::u16string softKeys[2];   // labels; empty without a menu bar
+    RECT softKeyBounds[2];        // the halves of the menu bar, where a tap presses the key
     bool popupOpen;               // the right soft key's menu is showing
     std::vector<std::u16string> popupItems;
+    std::vector<RECT> popupItemBounds; // one per item, stacked above the right soft key
     bool dialogOpen;
     DialogView dialog;
 };
