@@ -1,0 +1,57 @@
+#include "game/Bubble.h"
+
+namespace {
+constexpr float kRadius = 32.0f;
+constexpr float kFieldWidth = 512.0f;
+constexpr float kCeiling = 32.0f;
+constexpr float kTouchDistanceSquared = 4096.0f;
+constexpr float kFallSpeed = 900.0f;
+} // namespace
+
+Bubble::Bubble(int color, float x, float y)
+    : falling(false), color_(color), x(x), y(y), vx(0.0f), vy(0.0f) {
+}
+
+void Bubble::setVelocity(float newVx, float newVy) {
+    vx = newVx;
+    vy = newVy;
+}
+
+bool Bubble::isMoving() const {
+    return vx != 0.0f || vy != 0.0f;
+}
+
+void Bubble::startFalling() {
+    falling = true;
+    setVelocity(0.0f, kFallSpeed);
+}
+
+bool Bubble::touches(const Bubble* other) const {
+    if (falling || other == nullptr || other->falling || other == this)
+        return false;
+    const float dx = x - other->x;
+    const float dy = y - other->y;
+    return dx * dx + dy * dy <= kTouchDistanceSquared;
+}
+
+void Bubble::move(float dt) {
+    x = x + vx * dt;
+    y = y + vy * dt;
+    // Walls take the overshoot off and turn vx inwards only; a bubble already heading inwards keeps
+    // it.
+    if (x - kRadius < 0.0f) {
+        x = x - (x - kRadius);
+        if (vx < 0.0f)
+            vx = -vx;
+    }
+    if (x + kRadius > kFieldWidth) {
+        x = x - ((x + kRadius) - kFieldWidth);
+        if (vx > 0.0f)
+            vx = -vx;
+    }
+    if (y < kCeiling) {
+        y = kCeiling;
+        vx = 0.0f;
+        vy = 0.0f;
+    }
+}
