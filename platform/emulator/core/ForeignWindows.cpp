@@ -8,11 +8,13 @@ namespace {
 ForeignWindowHooks hooks;
 
 // The handle of the most recently found foreign window: the address of this object, which no
-// window of this process can have. Aligned to two so that the low-bit form maps back onto it.
-struct alignas(2) ForeignWindow {
+// window of this process can have. Its natural alignment (at least two) lets the low-bit form map
+// back onto it; an alignas below that is ill-formed and clang rejects it.
+struct ForeignWindow {
     std::u16string className;
     std::u16string title;
 } lastFound;
+static_assert(alignof(ForeignWindow) >= 2, "the low-bit handle form needs an even address");
 bool anyFound = false;
 
 std::uintptr_t withoutLowBit(const void* window) {
