@@ -17,4 +17,10 @@ const std::string& deviceRoot();
 // empty one, or one with a ".." component (nothing may reach outside the device root).
 std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
 
+// The program's module file name as GetModuleFileNameW reports it. By default it is the real
+// executable's host path with '/' turned into '\', which the default device root maps back onto
+// the real folder, so files beside the executable are found. An empty name restores the default.
+void setModuleFileName(const std::u16string& windowsPath);
+const std::u16string& moduleFileName();
+
 } // namespace coredll
