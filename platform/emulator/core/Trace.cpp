@@ -74,6 +74,26 @@ void appendReal(std::string& out, double value) {
     out += number;
 }
 
+template <typename Integer>
+void appendIntegers(std::string& out, const Integer* values, std::size_t count) {
+    out += '[';
+    for (std::size_t i = 0; i < count; ++i) {
+        out += (i ? "," : "") + std::to_string(values[i]);
+    }
+    out += ']';
+}
+
+void appendReals(std::string& out, const float* values, std::size_t count) {
+    out += '[';
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) {
+            out += ',';
+        }
+        appendReal(out, values[i]);
+    }
+    out += ']';
+}
+
 } // namespace
 
 void setTraceSink(TraceSink newSink) { sink = std::move(newSink); }
@@ -186,11 +206,7 @@ TraceRecord& TraceRecord::words(std::string_view name, const std::uint32_t* valu
                                 std::size_t count) {
     if (active) {
         key(name);
-        line += '[';
-        for (std::size_t i = 0; i < count; ++i) {
-            line += (i ? "," : "") + std::to_string(values[i]);
-        }
-        line += ']';
+        appendIntegers(line, values, count);
     }
     return *this;
 }
@@ -199,11 +215,7 @@ TraceRecord& TraceRecord::bytes(std::string_view name, const std::uint8_t* value
                                 std::size_t count) {
     if (active) {
         key(name);
-        line += '[';
-        for (std::size_t i = 0; i < count; ++i) {
-            line += (i ? "," : "") + std::to_string(values[i]);
-        }
-        line += ']';
+        appendIntegers(line, values, count);
     }
     return *this;
 }
@@ -211,14 +223,72 @@ TraceRecord& TraceRecord::bytes(std::string_view name, const std::uint8_t* value
 TraceRecord& TraceRecord::reals(std::string_view name, const float* values, std::size_t count) {
     if (active) {
         key(name);
-        line += '[';
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i) {
-                line += ',';
-            }
-            appendReal(line, values[i]);
-        }
-        line += ']';
+        appendReals(line, values, count);
+    }
+    return *this;
+}
+
+TraceRecord& TraceRecord::list(std::string_view name, const TraceList& values) {
+    if (active) {
+        key(name);
+        line += values.json();
+    }
+    return *this;
+}
+
+TraceList::TraceList() : active(traceEnabled()) {
+}
+
+void TraceList::next() {
+    if (!items.empty()) {
+        items += ',';
+    }
+}
+
+TraceList& TraceList::integer(std::int64_t value) {
+    if (active) {
+        next();
+        items += std::to_string(value);
+    }
+    return *this;
+}
+
+TraceList& TraceList::real(double value) {
+    if (active) {
+        next();
+        appendReal(items, value);
+    }
+    return *this;
+}
+
+TraceList& TraceList::null() {
+    if (active) {
+        next();
+        items += "null";
+    }
+    return *this;
+}
+
+TraceList& TraceList::words(const std::uint32_t* values, std::size_t count) {
+    if (active) {
+        next();
+        appendIntegers(items, values, count);
+    }
+    return *this;
+}
+
+TraceList& TraceList::bytes(const std::uint8_t* values, std::size_t count) {
+    if (active) {
+        next();
+        appendIntegers(items, values, count);
+    }
+    return *this;
+}
+
+TraceList& TraceList::reals(const float* values, std::size_t count) {
+    if (active) {
+        next();
+        appendReals(items, values, count);
     }
     return *this;
 }

@@ -19,7 +19,30 @@ bool traceEnabled();
 bool openTraceFile(const std::string& path);
 void closeTraceFile();
 
-// Builds one line: {"t":<virtual ms>,"call":"<name>", ...fields}. Written when it goes out of scope.
+// The elements of a JSON array of mixed values, such as the arguments of a call:
+// TraceList().integer(0).words("..."), then TraceRecord::list. Builds nothing when tracing is off.
+class TraceList {
+  public:
+    TraceList();
+
+    TraceList& integer(std::int64_t value);
+    TraceList& real(double value);
+    TraceList& null();
+    TraceList& words(const std::uint32_t* values, std::size_t count);
+    TraceList& bytes(const std::uint8_t* values, std::size_t count);
+    TraceList& reals(const float* values, std::size_t count);
+
+    // "[...]"
+    std::string json() const { return '[' + items + ']'; }
+
+  private:
+    void next();
+    bool active;
+    std::string items;
+};
+
+// Builds one line: {"t":<virtual ms>,"call":"<name>", ...fields}. Written when it goes out of
+// scope.
 class TraceRecord {
   public:
     explicit TraceRecord(std::string_view call);
@@ -38,6 +61,7 @@ class TraceRecord {
     TraceRecord& words(std::string_view name, const std::uint32_t* words, std::size_t count);
     TraceRecord& bytes(std::string_view name, const std::uint8_t* bytes, std::size_t count);
     TraceRecord& reals(std::string_view name, const float* values, std::size_t count);
+    TraceRecord& list(std::string_view name, const TraceList& values);
 
   private:
     void key(std::string_view name);
