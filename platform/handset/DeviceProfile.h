@@ -1,0 +1,50 @@
+// The emulated handset's peripherals as the SDK stand-in sees them: which exist, what they report,
+// and what the program last asked of them. Plain state: tests and backends set it directly, and a
+// backend that drives a real rumble motor or LED plugs its hooks in.
+#pragma once
+
+#include "device/HandsetSdk.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+
+namespace handset {
+
+// Scan codes the emulator's input layer puts into lParam for the wheel key's two directions.
+constexpr std::uint32_t kWheelUpScanCode = 0x48;
+constexpr std::uint32_t kWheelDownScanCode = 0x50;
+
+struct DeviceProfile {
+    // Without an accelerometer the keys steer, which is what a desktop player has.
+    bool hasAccelerometer = false;
+    bool hasOpticalMouse = false;
+    bool hasWheelKey = true;
+    bool hasHaptics = true;
+    bool hasLed = true;
+
+    SmiAccelerometerCapabilities accelerometerCapabilities{3, 2000, 12, 50};
+    SmiOpticalMouseCapabilities opticalMouseCapabilities{1, 400, 0, 0};
+    SmiLedCapabilities ledCapabilities{24, 1, 60000, 0};
+    SmiHapticsCapabilities hapticsCapabilities{16, 250, 1, 1};
+    // Lying flat, screen up.
+    SmiAccelerometerVector accelerometerVector{0.0f, 0.0f, -1.0f};
+    std::set<std::uint32_t> wheelScanCodes{kWheelUpScanCode, kWheelDownScanCode};
+
+    // Written by the SDK calls.
+    std::uint32_t opticalMouseMode = 0;
+    SMI_HANDLE openHapticsHandle = 0;
+    bool ledLit = false;
+    std::uint32_t ledColor = 0;
+
+    // Optional: a backend's rumble and LED outputs.
+    std::function<void(const SmiHapticsNote* notes, std::uint32_t count)> onPlayNotes;
+    std::function<void(std::uint32_t led, const SmiLedPattern& pattern)> onLedTurnOn;
+};
+
+// The one profile of the process.
+DeviceProfile& deviceProfile();
+// Back to the defaults above (hooks removed, haptics closed).
+void resetDeviceProfile();
+
+} // namespace handset
