@@ -1,0 +1,49 @@
+// Single instance across processes: a process publishes a window's class and title as a listening
+// unix socket that only its own user can reach; another process of that user finds it by
+// connecting and asks it to come forward by sending one byte. The socket lives in the user's
+// private runtime folder, or, without a usable one, in the abstract namespace, where the peer's
+// user is checked on both sides instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace emulator::sdl {
+
+// $XDG_RUNTIME_DIR when it is an absolute path to a folder of this user that no one else may
+// enter; empty otherwise.
+std::string privateRuntimeFolder();
+
+class Rendezvous {
+  public:
+    // runtimeFolder as privateRuntimeFolder gives it; empty selects the abstract namespace.
+    explicit Rendezvous(std::string runtimeFolder);
+    ~Rendezvous();
+    Rendezvous(const Rendezvous&) = delete;
+    Rendezvous& operator=(const Rendezvous&) = delete;
+
+    // Starts answering for the window; false when another process already does (or the socket
+    // cannot be made).
+    bool publish(const std::u16string& className, const std::u16string& title);
+    // True when another live process of this user has published the window.
+    bool find(const std::u16string& className, const std::u16string& title) const;
+    // Sends that process the come-forward request; false when it cannot be reached.
+    bool askToComeForward(const std::u16string& className, const std::u16string& title) const;
+    // Takes connections and requests that arrived since the last call, without waiting; true when
+    // at least one process asked to come forward.
+    bool takeComeForwardRequests();
+
+  private:
+    struct Address;
+    Address addressFor(const std::u16string& className, const std::u16string& title) const;
+    int connectTo(const Address& address) const;
+    bool listenOn(const Address& address);
+    void acceptWaiting();
+
+    std::string folder;
+    std::vector<int> listeners;
+    std::vector<std::string> socketFiles; // unlinked when this process stops answering
+    std::vector<int> callers;
+};
+
+} // namespace emulator::sdl
