@@ -11,9 +11,11 @@
 
 namespace handset {
 
-// Scan codes the emulator's input layer puts into lParam for the wheel key's two directions.
-constexpr std::uint32_t kWheelUpScanCode = 0x48;
-constexpr std::uint32_t kWheelDownScanCode = 0x50;
+// Scan codes the emulator's input layer puts into lParam for the wheel key's two directions. They
+// lie above the keyboard's make codes (0x01-0x7F), so the arrow keys (0x48, 0x50) never pass for
+// the wheel.
+constexpr std::uint32_t kWheelUpScanCode = 0xF1;
+constexpr std::uint32_t kWheelDownScanCode = 0xF2;
 
 struct DeviceProfile {
     // Without an accelerometer the keys steer, which is what a desktop player has.

@@ -48,12 +48,12 @@ TEST_F(InputMapping, KeysNudgeOrFire) {
          wheel,
          5,
          false,
-         {R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,72],"result":1})"}},
+         {R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,241],"result":1})"}},
         {VK_DOWN,
          handset::kWheelDownScanCode,
          15,
          false,
-         {R"({"call":"SmiKeyMsgIsFromWheelKey","args":[40,80],"result":1})"}},
+         {R"({"call":"SmiKeyMsgIsFromWheelKey","args":[40,242],"result":1})"}},
         {VK_UP,
          keypad,
          10,
@@ -85,7 +85,7 @@ TEST_F(InputMapping, ScanCodeIsBits16To23Only) {
     HandleKeyDown(&aim, VK_UP, repeated);
     EXPECT_EQ(aim.getAngle(), 0.0f) << "repeats nudge again";
     EXPECT_EQ(trace.lines().back(),
-              R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,72],"result":1})");
+              R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,241],"result":1})");
 }
 
 TEST_F(InputMapping, AnythingButExactlyOneFromTheWheelIgnoresUpAndDown) {

@@ -75,6 +75,8 @@ TEST_F(HandsetSdk, WheelKeyIsRecognisedByScanCode) {
         {true, handset::kWheelUpScanCode, SMI_KEY_FROM_WHEEL},
         {true, handset::kWheelDownScanCode, SMI_KEY_FROM_WHEEL},
         {true, 0x11, 0},
+        {true, 0x48, 0}, // the keyboard's up and down arrows
+        {true, 0x50, 0},
         {false, handset::kWheelUpScanCode, 0},
     };
     for (const Case& c : cases) {
@@ -82,7 +84,7 @@ TEST_F(HandsetSdk, WheelKeyIsRecognisedByScanCode) {
         EXPECT_EQ(SmiKeyMsgIsFromWheelKey(38, c.scanCode), c.expected) << c.scanCode;
     }
     EXPECT_EQ(trace.lines().front(),
-              R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,72],"result":1})");
+              R"({"call":"SmiKeyMsgIsFromWheelKey","args":[38,241],"result":1})");
 }
 
 TEST_F(HandsetSdk, HapticsPlayOnlyThroughTheOpenHandle) {
