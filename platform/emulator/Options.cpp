@@ -1,0 +1,259 @@
+#include "Options.h"
+
+#include "Numbers.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace emulator {
+namespace {
+
+constexpr int kMinScreenSide = 64;
+constexpr int kMaxScreenSide = 4096;
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream stream(text);
+    while (std::getline(stream, part, separator)) {
+        parts.push_back(part);
+    }
+    if (!text.empty() && text.back() == separator) {
+        parts.push_back({});
+    }
+    return parts;
+}
+
+std::string parseFrames(const std::string& value, Options& options) {
+    std::int64_t frames = 0;
+    if (!parseInteger(value, 1, kMaxFrame, frames)) {
+        return "expected a number of frames 1.." + std::to_string(kMaxFrame);
+    }
+    options.frames = frames;
+    return {};
+}
+
+std::string parseScreen(const std::string& value, Options& options) {
+    std::vector<std::string> sides = split(value, 'x');
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    if (sides.size() != 2 || !parseInteger(sides[0], kMinScreenSide, kMaxScreenSide, width) ||
+        !parseInteger(sides[1], kMinScreenSide, kMaxScreenSide, height)) {
+        return "expected WIDTHxHEIGHT in pixels, each " + std::to_string(kMinScreenSide) + ".." +
+               std::to_string(kMaxScreenSide) + " (such as 240x320)";
+    }
+    options.screenWidth = static_cast<int>(width);
+    options.screenHeight = static_cast<int>(height);
+    return {};
+}
+
+std::string parseRotation(const std::string& value, Options& options) {
+    std::int64_t degrees = 0;
+    if (!parseInteger(value, 0, 270, degrees) || !isRotationAngle(degrees)) {
+        return "expected 0, 90, 180 or 270";
+    }
+    options.rotation = static_cast<int>(degrees);
+    return {};
+}
+
+std::string parseTiltVector(const std::string& value, Options& options) {
+    std::vector<std::string> parts = split(value, ',');
+    if (parts.size() != 3 || !parseFloat(parts[0], options.tilt[0]) ||
+        !parseFloat(parts[1], options.tilt[1]) || !parseFloat(parts[2], options.tilt[2])) {
+        return "expected X,Y,Z (three numbers)";
+    }
+    options.accelerometer = true;
+    return {};
+}
+
+std::string parseScreenshot(const std::string& value, Options& options) {
+    std::size_t colon = value.find(':');
+    std::int64_t frame = 0;
+    const char* expected = "expected FRAME:FILE.png";
+    if (colon == std::string::npos || !parseInteger(value.substr(0, colon), 0, kMaxFrame, frame)) {
+        return expected;
+    }
+    std::string path = value.substr(colon + 1);
+    if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) {
+        return expected;
+    }
+    if (!isDirectory(folderOf(path))) {
+        return "no folder '" + folderOf(path) + "' for " + path;
+    }
+    options.screenshots.push_back({frame, path});
+    return {};
+}
+
+std::string parseDeviceRoot(const std::string& value, Options& options) {
+    if (!isDirectory(value)) {
+        return "expected an existing folder, got '" + value + "'";
+    }
+    options.deviceRoot = value;
+    return {};
+}
+
+std::string readScript(const std::string& path, Options& options) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return "--script: cannot read '" + path + "'";
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string error;
+    options.script.clear();
+    if (!parseScript(text.str(), options.script, error)) {
+        // "<file>:<line>: ..." like a compiler, so editors can jump there.
+        return path + ":" + error.substr(5);
+    }
+    options.scriptPath = path;
+    for (const ScriptEvent& event : options.script) {
+        if (event.kind == EventKind::Tilt) {
+            options.accelerometer = true;
+        }
+    }
+    return {};
+}
+
+using ValueParser = std::string (*)(const std::string& value, Options& options);
+
+std::string parseTracePath(const std::string& value, Options& options) {
+    if (value.empty()) {
+        return "expected a file";
+    }
+    options.tracePath = value;
+    return {};
+}
+
+struct ValueOption {
+    const char* name;
+    ValueParser parse;
+    bool errorNamesLine; // script errors point at "FILE:LINE" instead of the option
+};
+
+constexpr ValueOption kValueOptions[] = {
+    {"--frames", parseFrames, false},         {"--script", readScript, true},
+    {"--screen", parseScreen, false},         {"--rotation", parseRotation, false},
+    {"--tilt", parseTiltVector, false},       {"--trace", parseTracePath, false},
+    {"--screenshot", parseScreenshot, false}, {"--device-root", parseDeviceRoot, false},
+};
+
+struct FlagOption {
+    const char* name;
+    bool Options::*flag;
+    bool value;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"--headless", &Options::headless, true},
+    {"--no-accelerometer", &Options::accelerometer, false},
+    {"--no-optical-mouse", &Options::opticalMouse, false},
+    {"--no-wheel", &Options::wheel, false},
+    {"--no-haptics", &Options::haptics, false},
+    {"--no-led", &Options::led, false},
+    {"--help", &Options::help, true},
+};
+
+std::u16string joinedWide(int first, int argc, const char* const* argv) {
+    std::u16string line;
+    for (int i = first; i < argc; ++i) {
+        if (!line.empty()) {
+            line += u' ';
+        }
+        for (const char* c = argv[i]; *c != '\0'; ++c) {
+            line += static_cast<char16_t>(static_cast<unsigned char>(*c));
+        }
+    }
+    return line;
+}
+
+// One option (and its value); returns the error or empty.
+std::string parseOne(int& i, int argc, const char* const* argv, Options& options,
+                     bool& noAccelerometer) {
+    std::string argument = argv[i];
+    std::size_t equals = argument.find('=');
+    std::string name = argument.substr(0, equals);
+    for (const FlagOption& flag : kFlagOptions) {
+        if (name == flag.name) {
+            if (equals != std::string::npos) {
+                return name + ": takes no value";
+            }
+            if (flag.flag == &Options::accelerometer) {
+                noAccelerometer = true;
+            } else {
+                options.*flag.flag = flag.value;
+            }
+            return {};
+        }
+    }
+    for (const ValueOption& option : kValueOptions) {
+        if (name == option.name) {
+            std::string value;
+            if (equals != std::string::npos) {
+                value = argument.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return name + ": missing value";
+            }
+            std::string problem = option.parse(value, options);
+            if (problem.empty() || option.errorNamesLine) {
+                return problem;
+            }
+            return name + ": " + problem;
+        }
+    }
+    return "unknown option '" + argument + "' (see --help)";
+}
+
+} // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool noAccelerometer = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--") {
+            options.commandLine = joinedWide(i + 1, argc, argv);
+            break;
+        }
+        std::string problem = parseOne(i, argc, argv, options, noAccelerometer);
+        if (!problem.empty()) {
+            error = problem;
+            return false;
+        }
+    }
+    if (noAccelerometer) {
+        options.accelerometer = false;
+    }
+    return true;
+}
+
+const char* usage() {
+    return "usage: vantrel [options] [-- program arguments]\n"
+           "  --headless               no window; virtual clock, deterministic runs\n"
+           "  --frames N               close the program after N frame intervals (40 ms each)\n"
+           "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line\n"
+           "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
+           "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
+           "  --tilt X,Y,Z             give the device an accelerometer reporting this vector\n"
+           "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
+           "                           leave that peripheral out of the device\n"
+           "  --trace FILE             write the API trace (JSON lines) to FILE\n"
+           "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
+           "  --device-root DIR        host folder that stands for the device's \\\n";
+}
+
+} // namespace emulator

@@ -1,0 +1,46 @@
+// The emulator's command line: how the handheld is set up and driven for one run of the program.
+#pragma once
+
+#include "Script.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+struct Screenshot {
+    std::int64_t frame = 0; // taken after this frame has run
+    std::string path;
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<std::int64_t> frames; // close after this many frame intervals
+    std::string scriptPath;
+    std::vector<ScriptEvent> script;
+    int screenWidth = 240; // in the orientation of rotation 0
+    int screenHeight = 320;
+    int rotation = 0;
+    bool accelerometer = false; // present once --tilt is given or the script tilts
+    bool opticalMouse = true;
+    bool wheel = true;
+    bool haptics = true;
+    bool led = true;
+    float tilt[3] = {0.0f, 0.0f, 0.0f};
+    std::string tracePath;
+    std::vector<Screenshot> screenshots;
+    std::string deviceRoot;
+    std::u16string commandLine; // what follows "--", for the program
+    bool help = false;
+};
+
+// Parses argv[1..] (reading the script file too). On a bad option returns false with a one-line
+// error that names the option and what was expected.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The --help text.
+const char* usage();
+
+} // namespace emulator

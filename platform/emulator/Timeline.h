@@ -1,0 +1,36 @@
+// When a scripted run does what, on the virtual clock: screenshots after their frame, input events
+// at the start of their frame interval, and the close once the frame budget is spent.
+#pragma once
+
+#include "Options.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace emulator {
+
+constexpr std::int64_t kFrameMicroseconds = 40000;
+
+class Timeline {
+  public:
+    enum class Kind { Screenshot, Event, Close };
+    struct Action {
+        std::int64_t time; // virtual microseconds
+        Kind kind;
+        std::size_t index; // into the options' screenshots or script
+    };
+
+    explicit Timeline(const Options& options);
+
+    // The earliest action not yet taken, or null.
+    const Action* next() const;
+    // Takes the earliest action if it is due at time now.
+    bool takeDue(std::int64_t now, Action& action);
+
+  private:
+    std::vector<Action> actions;
+    std::size_t taken = 0;
+};
+
+} // namespace emulator

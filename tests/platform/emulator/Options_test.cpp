@@ -1,0 +1,157 @@
+#include "platform/emulator/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace emulator {
+namespace {
+
+bool parse(std::vector<std::string> arguments, Options& options, std::string& error) {
+    arguments.insert(arguments.begin(), "vantrel");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    return parseOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+class OptionsTest : public ::testing::Test {
+  protected:
+    std::string folder;
+    void SetUp() override {
+        char pattern[] = "/tmp/emulator-options-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    std::string writeFile(const std::string& name, const std::string& text) {
+        std::string path = folder + "/" + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({}, options, error));
+    EXPECT_FALSE(options.headless);
+    EXPECT_FALSE(options.frames);
+    EXPECT_EQ(options.screenWidth, 240);
+    EXPECT_EQ(options.screenHeight, 320);
+    EXPECT_EQ(options.rotation, 0);
+    EXPECT_FALSE(options.accelerometer);
+    EXPECT_TRUE(options.opticalMouse && options.wheel && options.haptics && options.led);
+}
+
+TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
+    std::string script = writeFile("s.txt", "3 key LEFT\n");
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless",
+                       "--frames",
+                       "250",
+                       "--script=" + script,
+                       "--screen",
+                       "480x640",
+                       "--rotation=90",
+                       "--tilt",
+                       "0.25,-1,0",
+                       "--no-optical-mouse",
+                       "--no-wheel",
+                       "--no-haptics",
+                       "--no-led",
+                       "--trace",
+                       folder + "/t.jsonl",
+                       "--screenshot",
+                       "100:" + folder + "/a.png",
+                       "--screenshot=0:" + folder + "/b.png",
+                       "--device-root",
+                       folder,
+                       "--",
+                       "-x",
+                       "y"},
+                      options, error))
+        << error;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(*options.frames, 250);
+    ASSERT_EQ(options.script.size(), 1u);
+    EXPECT_EQ(options.script[0].frame, 3);
+    EXPECT_EQ(options.screenWidth, 480);
+    EXPECT_EQ(options.screenHeight, 640);
+    EXPECT_EQ(options.rotation, 90);
+    EXPECT_TRUE(options.accelerometer);
+    EXPECT_EQ(options.tilt[0], 0.25f);
+    EXPECT_EQ(options.tilt[1], -1.0f);
+    EXPECT_FALSE(options.opticalMouse || options.wheel || options.haptics || options.led);
+    EXPECT_EQ(options.tracePath, folder + "/t.jsonl");
+    ASSERT_EQ(options.screenshots.size(), 2u);
+    EXPECT_EQ(options.screenshots[0].frame, 100);
+    EXPECT_EQ(options.screenshots[1].path, folder + "/b.png");
+    EXPECT_EQ(options.deviceRoot, folder);
+    EXPECT_EQ(options.commandLine, u"-x y");
+}
+
+TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
+    std::string tilting = writeFile("tilt.txt", "5 tilt 0 1 0\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        bool accelerometer;
+    };
+    const Case cases[] = {
+        {{"--script", writeFile("keys.txt", "5 key LEFT\n")}, false},
+        {{"--script", tilting}, true},
+        {{"--tilt", "0,0,-1"}, true},
+        {{"--tilt", "0,0,-1", "--no-accelerometer"}, false},
+        {{"--no-accelerometer", "--script", tilting}, false},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        ASSERT_TRUE(parse(c.arguments, options, error)) << error;
+        EXPECT_EQ(options.accelerometer, c.accelerometer) << c.arguments.back();
+    }
+}
+
+TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
+    std::string badScript = writeFile("bad.txt", "0 key LEFT\n7 fly\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"stray"}, "unknown option 'stray'"},
+        {{"--frames"}, "--frames: missing value"},
+        {{"--frames", "0"}, "--frames: expected a number of frames"},
+        {{"--frames", "12x"}, "--frames: expected a number of frames"},
+        {{"--headless=1"}, "--headless: takes no value"},
+        {{"--screen", "240"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--screen", "240x320x1"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--screen", "10x320"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--screen", "240x99999"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--rotation", "45"}, "--rotation: expected 0, 90, 180 or 270"},
+        {{"--tilt", "1,2"}, "--tilt: expected X,Y,Z"},
+        {{"--tilt", "1,2,3,"}, "--tilt: expected X,Y,Z"},
+        {{"--trace="}, "--trace: expected a file"},
+        {{"--screenshot", "100"}, "--screenshot: expected FRAME:FILE.png"},
+        {{"--screenshot", "x:a.png"}, "--screenshot: expected FRAME:FILE.png"},
+        {{"--screenshot", "1:a.bmp"}, "--screenshot: expected FRAME:FILE.png"},
+        {{"--screenshot", "1:/no/such/folder/a.png"}, "--screenshot: no folder '/no/such/folder'"},
+        {{"--device-root", folder + "/missing"}, "--device-root: expected an existing folder"},
+        {{"--script", folder + "/missing.txt"}, "--script: cannot read"},
+        {{"--script", badScript}, badScript + ":2: unknown event 'fly'"},
+    };
+    for (const Case& c : cases) {
+        Options options;
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, options, error)) << c.arguments[0];
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.arguments[0] << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace emulator
