@@ -71,6 +71,8 @@ std::u16string executableWindowsPath() {
     return windowsPath;
 }
 
+} // namespace
+
 std::string toUtf8(const WCHAR* text) {
     std::string out;
     for (; *text != 0; ++text) {
@@ -99,6 +101,8 @@ std::string toUtf8(const WCHAR* text) {
     }
     return out;
 }
+
+namespace {
 
 // Splits at backslashes and slashes, dropping empty and "." components.
 std::vector<std::string> components(const std::string& path) {

@@ -31,6 +31,10 @@ bool closeKernelObject(HANDLE handle) {
     return table().erase(reinterpret_cast<std::uintptr_t>(handle)) != 0;
 }
 
+std::size_t openKernelObjectCount() {
+    return table().size();
+}
+
 } // namespace coredll
 
 BOOL CloseHandle(HANDLE handle) { return coredll::closeKernelObject(handle) ? TRUE : FALSE; }

@@ -19,6 +19,8 @@ HANDLE registerKernelObject(std::unique_ptr<KernelObject> object);
 KernelObject* findKernelObject(HANDLE handle);
 // Destroys the object; false when the handle is not open.
 bool closeKernelObject(HANDLE handle);
+// How many handles are open, so that leaks and stray closes show.
+std::size_t openKernelObjectCount();
 
 template <typename T> T* findKernelObjectOf(HANDLE handle) {
     return dynamic_cast<T*>(findKernelObject(handle));

@@ -38,4 +38,70 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPOVERLAPPED overlapped);
 
+// --- Processes, MessageBeep, library loader ---
+
+typedef struct _PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+} PROCESS_INFORMATION, *LPPROCESS_INFORMATION;
+
+// Accepted for the API's shape; the device ignores it and callers pass null.
+typedef struct _STARTUPINFOW {
+    DWORD cb;
+    LPWSTR lpReserved;
+    LPWSTR lpDesktop;
+    LPWSTR lpTitle;
+    DWORD dwX;
+    DWORD dwY;
+    DWORD dwXSize;
+    DWORD dwYSize;
+    DWORD dwXCountChars;
+    DWORD dwYCountChars;
+    DWORD dwFillAttribute;
+    DWORD dwFlags;
+    WORD wShowWindow;
+    WORD cbReserved2;
+    BYTE* lpReserved2;
+    HANDLE hStdInput;
+    HANDLE hStdOutput;
+    HANDLE hStdError;
+} STARTUPINFOW, *LPSTARTUPINFOW;
+
+// Starts the program at the absolute device path applicationName with commandLine as its one
+// argument (none when null or empty) and returns at once; the new process runs beside the caller.
+// On success processInformation holds a process and a thread handle for CloseHandle. Fails (FALSE,
+// record zeroed) when the program is missing, not executable or cannot be started. The device
+// takes no environment or working folder, so those are ignored, as are the attributes and flags.
+BOOL CreateProcessW(LPCWSTR applicationName, LPCWSTR commandLine,
+                    LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
+                    BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
+                    LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,
+                    LPPROCESS_INFORMATION processInformation);
+
+// Sound types; 0xFFFFFFFF is the simple beep.
+#define MB_OK 0x00000000u
+
+// Plays the sound for type; always succeeds.
+BOOL MessageBeep(UINT type);
+
+typedef INT_PTR (*FARPROC)();
+
+// Reasons a library's entry point is called with.
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+// Loads the library at an absolute device path; null when it is missing or cannot be loaded.
+// Loading one library twice gives the same handle and needs two FreeLibrary calls. The entry
+// point is not called here: the caller that plays the device loader's part calls it.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+// The library's own export of that name (not one of its dependencies'); null when there is none
+// or when procName is an ordinal, which this loader does not support.
+FARPROC GetProcAddress(HMODULE module, LPCWSTR procName);
+// FALSE when module is not a loaded library.
+BOOL FreeLibrary(HMODULE module);
+
 // (further declarations are added by the areas that implement them)
