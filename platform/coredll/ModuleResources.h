@@ -1,0 +1,38 @@
+// The program's resources: the compiled resource script (.res) that the build embeds in the
+// executable. The embedding object (resources/, library vantrel_resources) hands its bytes to
+// registerProgramResources from a static initialiser, so FindResourceW works from the first line
+// of WinMain. The bytes must stay valid for the life of the process (they are the executable's).
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace coredll {
+
+// A type or name: an ordinal, or a string (kept upper-cased; names match case-insensitively).
+struct ResourceId {
+    bool isOrdinal = true;
+    WORD ordinal = 0;
+    std::u16string name;
+};
+
+struct ResourceEntry {
+    ResourceId type;
+    ResourceId name;
+    WORD language = 0;
+    const std::uint8_t* data = nullptr;
+    DWORD size = 0;
+};
+
+// The records of a .res image, in file order, without the empty leading record. Parsing stops at
+// the first record that is malformed or does not fit, keeping the ones before it.
+std::vector<ResourceEntry> parseResourceFile(const std::uint8_t* data, std::size_t size);
+
+// Replaces the program's resources by those in the .res image (null or empty: none).
+void registerProgramResources(const void* data, std::size_t size);
+
+} // namespace coredll

@@ -1,0 +1,156 @@
+// Resources are found in the registered .res image whatever module handle the caller passes: the
+// executable is the only module here that carries resources.
+#include "ModuleResources.h"
+
+namespace coredll {
+namespace {
+
+constexpr std::size_t fixedTail = 16; // DataVersion, MemoryFlags, LanguageId, Version, Characteristics
+
+std::vector<ResourceEntry>& programResources() {
+    static std::vector<ResourceEntry> entries;
+    return entries;
+}
+
+std::uint32_t readU32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+WORD readU16(const std::uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
+
+char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Reads an ordinal (0xFFFF, number) or a zero-terminated UTF-16 string at offset, within end.
+bool readId(const std::uint8_t* data, std::size_t& offset, std::size_t end, ResourceId& id) {
+    if (offset + 2 > end) {
+        return false;
+    }
+    if (readU16(data + offset) == 0xFFFF) {
+        if (offset + 4 > end) {
+            return false;
+        }
+        id.isOrdinal = true;
+        id.ordinal = readU16(data + offset + 2);
+        offset += 4;
+        return true;
+    }
+    id.isOrdinal = false;
+    for (; offset + 2 <= end; offset += 2) {
+        const char16_t c = readU16(data + offset);
+        if (c == 0) {
+            offset += 2;
+            return true;
+        }
+        id.name.push_back(upper(c));
+    }
+    return false;
+}
+
+std::size_t alignToDword(std::size_t value) { return (value + 3) & ~static_cast<std::size_t>(3); }
+
+// What the caller asked for, in the form the entries use.
+ResourceId requested(LPCWSTR value) {
+    ResourceId id;
+    if (IS_INTRESOURCE(value)) {
+        id.ordinal = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(value));
+        return id;
+    }
+    if (value[0] == u'#') {
+        unsigned number = 0;
+        const WCHAR* digit = value + 1;
+        for (; *digit >= u'0' && *digit <= u'9' && number <= 0xFFFF; ++digit) {
+            number = number * 10 + static_cast<unsigned>(*digit - u'0');
+        }
+        if (*digit == 0 && digit != value + 1 && number <= 0xFFFF) {
+            id.ordinal = static_cast<WORD>(number);
+            return id;
+        }
+    }
+    id.isOrdinal = false;
+    for (const WCHAR* c = value; *c != 0; ++c) {
+        id.name.push_back(upper(*c));
+    }
+    return id;
+}
+
+bool matches(const ResourceId& a, const ResourceId& b) {
+    return a.isOrdinal == b.isOrdinal && (a.isOrdinal ? a.ordinal == b.ordinal : a.name == b.name);
+}
+
+// Handles are 1-based entry numbers; LoadResource hands the same number back as the HGLOBAL.
+const ResourceEntry* entryFor(std::uintptr_t handle) {
+    const std::vector<ResourceEntry>& entries = programResources();
+    return handle >= 1 && handle <= entries.size() ? &entries[handle - 1] : nullptr;
+}
+
+} // namespace
+
+std::vector<ResourceEntry> parseResourceFile(const std::uint8_t* data, std::size_t size) {
+    std::vector<ResourceEntry> entries;
+    std::size_t offset = 0;
+    while (data != nullptr && offset + 8 <= size) {
+        const std::uint32_t dataSize = readU32(data + offset);
+        const std::uint32_t headerSize = readU32(data + offset + 4);
+        if (headerSize < 8 || headerSize > size - offset || dataSize > size - offset - headerSize) {
+            break;
+        }
+        const std::size_t headerEnd = offset + headerSize;
+        std::size_t cursor = offset + 8;
+        ResourceEntry entry;
+        if (!readId(data, cursor, headerEnd, entry.type) ||
+            !readId(data, cursor, headerEnd, entry.name)) {
+            break;
+        }
+        cursor = alignToDword(cursor);
+        if (cursor + fixedTail > headerEnd) {
+            break;
+        }
+        entry.language = readU16(data + cursor + 6);
+        entry.data = data + headerEnd;
+        entry.size = dataSize;
+        // The leading record of every .res is empty (type 0, name 0) and marks the format.
+        const bool emptyLeader = entry.type.isOrdinal && entry.type.ordinal == 0 && dataSize == 0;
+        if (!emptyLeader) {
+            entries.push_back(std::move(entry));
+        }
+        offset = alignToDword(headerEnd + dataSize);
+    }
+    return entries;
+}
+
+void registerProgramResources(const void* data, std::size_t size) {
+    programResources() = parseResourceFile(static_cast<const std::uint8_t*>(data), size);
+}
+
+} // namespace coredll
+
+using namespace coredll;
+
+HRSRC FindResourceW(HMODULE, LPCWSTR name, LPCWSTR type) {
+    if (name == nullptr || type == nullptr) {
+        return nullptr;
+    }
+    const ResourceId wantedName = requested(name);
+    const ResourceId wantedType = requested(type);
+    const std::vector<ResourceEntry>& entries = programResources();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (matches(entries[i].type, wantedType) && matches(entries[i].name, wantedName)) {
+            return reinterpret_cast<HRSRC>(i + 1);
+        }
+    }
+    return nullptr;
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) {
+    const std::uintptr_t handle = reinterpret_cast<std::uintptr_t>(resource);
+    return entryFor(handle) != nullptr ? reinterpret_cast<HGLOBAL>(handle) : nullptr;
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+    const ResourceEntry* entry = entryFor(reinterpret_cast<std::uintptr_t>(resource));
+    return entry != nullptr ? entry->size : 0;
+}
+
+LPVOID LockResource(HGLOBAL resource) {
+    const ResourceEntry* entry = entryFor(reinterpret_cast<std::uintptr_t>(resource));
+    return entry != nullptr ? const_cast<std::uint8_t*>(entry->data) : nullptr;
+}

@@ -1,0 +1,155 @@
+#include "Objects.h"
+
+#include "emulator/core/Faults.h"
+#include "emulator/core/Screen.h"
+#include "emulator/core/Trace.h"
+
+#include <new>
+
+namespace ddraw {
+namespace {
+
+// Larger than any handheld screen by far; a request beyond it is refused like a request the
+// device's memory cannot meet.
+constexpr DWORD maxSide = 16384;
+constexpr std::uint64_t maxPixels = std::uint64_t{1} << 26;
+
+int nextSurfaceId = 1;
+
+void traceCreation(int id, int width, int height, bool primary) {
+    emulator::TraceRecord("CreateSurface")
+        .integer("id", id)
+        .integer("width", width)
+        .integer("height", height)
+        .boolean("primary", primary);
+}
+
+} // namespace
+
+ULONG DirectDraw::release() {
+    const ULONG left = --references;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {
+    if (emulator::shouldFail("SetCooperativeLevel")) {
+        return DDERR_INVALIDPARAMS;
+    }
+    cooperativeLevelSet = true;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) {
+    const bool injectedFailure = emulator::shouldFail("CreateSurface");
+    if (surface == nullptr) {
+        return DDERR_INVALIDPARAMS;
+    }
+    *surface = nullptr;
+    if (injectedFailure) {
+        return DDERR_OUTOFMEMORY;
+    }
+    if (desc == nullptr || desc->dwSize != DDSURFACEDESC_DEVICE_SIZE) {
+        return DDERR_INVALIDPARAMS;
+    }
+    const bool primary =
+        (desc->dwFlags & DDSD_CAPS) != 0 && (desc->ddsCaps.dwCaps & DDSCAPS_PRIMARYSURFACE) != 0;
+    if (primary) {
+        if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != 0) {
+            return DDERR_INVALIDPARAMS; // the screen decides the primary surface's size
+        }
+        if (!cooperativeLevelSet) {
+            return DDERR_NOCOOPERATIVELEVELSET;
+        }
+        if (hasPrimary) {
+            return DDERR_PRIMARYSURFACEALREADYEXISTS;
+        }
+        hasPrimary = true;
+        auto* created = new Surface(this, nextSurfaceId++);
+        const PixelBuffer screen = created->pixels();
+        traceCreation(created->id(), screen.width, screen.height, true);
+        *surface = created;
+        return DD_OK;
+    }
+    if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT) ||
+        desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > maxSide ||
+        desc->dwHeight > maxSide) {
+        return DDERR_INVALIDPARAMS;
+    }
+    const std::uint64_t count = std::uint64_t{desc->dwWidth} * desc->dwHeight;
+    if (count > maxPixels) {
+        return DDERR_OUTOFMEMORY;
+    }
+    // A new surface is black.
+    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]());
+    if (!pixels) {
+        return DDERR_OUTOFMEMORY;
+    }
+    const int width = static_cast<int>(desc->dwWidth);
+    const int height = static_cast<int>(desc->dwHeight);
+    auto* created = new Surface(this, nextSurfaceId++, std::move(pixels), width, height);
+    traceCreation(created->id(), width, height, false);
+    *surface = created;
+    return DD_OK;
+}
+
+HRESULT DirectDraw::createClipper(IDirectDrawClipper** clipper) {
+    const bool injectedFailure = emulator::shouldFail("CreateClipper");
+    if (clipper == nullptr) {
+        return DDERR_INVALIDPARAMS;
+    }
+    *clipper = nullptr;
+    if (injectedFailure) {
+        return DDERR_OUTOFMEMORY;
+    }
+    *clipper = new Clipper();
+    return DD_OK;
+}
+
+} // namespace ddraw
+
+HRESULT DirectDrawCreate(GUID*, LPDIRECTDRAW* directDraw, IUnknown* outer) {
+    const bool injectedFailure = emulator::shouldFail("DirectDrawCreate");
+    if (directDraw == nullptr) {
+        return DDERR_INVALIDPARAMS;
+    }
+    *directDraw = nullptr;
+    if (injectedFailure) {
+        return DDERR_GENERIC;
+    }
+    if (outer != nullptr) {
+        return DDERR_INVALIDPARAMS; // no aggregation
+    }
+    *directDraw = new ddraw::DirectDraw();
+    return DD_OK;
+}
+
+ULONG IDirectDraw::AddRef() { return ddraw::impl(this)->addRef(); }
+ULONG IDirectDraw::Release() { return ddraw::impl(this)->release(); }
+
+HRESULT IDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
+    return ddraw::impl(this)->setCooperativeLevel(window, flags);
+}
+
+HRESULT IDirectDraw::CreateSurface(LPDDSURFACEDESC desc, IDirectDrawSurface** surface,
+                                   IUnknown* outer) {
+    if (outer != nullptr) {
+        if (surface != nullptr) {
+            *surface = nullptr;
+        }
+        return DDERR_INVALIDPARAMS;
+    }
+    return ddraw::impl(this)->createSurface(desc, surface);
+}
+
+HRESULT IDirectDraw::CreateClipper(DWORD, IDirectDrawClipper** clipper, IUnknown* outer) {
+    if (outer != nullptr) {
+        if (clipper != nullptr) {
+            *clipper = nullptr;
+        }
+        return DDERR_INVALIDPARAMS;
+    }
+    return ddraw::impl(this)->createClipper(clipper);
+}

@@ -1,0 +1,58 @@
+#include "render/Scene.h"
+
+#include "app/AimControl.h"
+#include "game/Board.h"
+#include "render/DrawList.h"
+#include "render/Truncate.h"
+#include "render/Viewport.h"
+
+#include <cmath>
+
+namespace {
+
+// One magenta diamond on blue, and the 32-pixel red bubble less its last column.
+constexpr RECT backgroundCell = {0, 129, 79, 207};
+constexpr RECT aimMarkCell = {128, 64, 159, 96};
+
+// Distance of the launcher point above the board's bottom edge, in board units.
+constexpr float launcherHeight = 32.0f;
+// Half the side of an aim mark, in pixels whatever the scale.
+constexpr float aimMarkHalfSide = 4.0f;
+
+} // namespace
+
+Scene::Scene(Viewport* viewport, Board* board, AimControl* aim, DrawList* drawList)
+    : viewport(viewport), board(board), drawList(drawList), aim(aim) {}
+
+void Scene::fill() {
+    const float scale = viewport->getScale();
+    drawList->clear();
+
+    const int boardPixels = truncateToInt(512.0f * scale);
+    drawList->add(backgroundCell, RECT{0, 0, boardPixels, boardPixels});
+
+    for (const Bubble* bubble : board->bubbles()) {
+        viewport->queueBubble(*bubble);
+    }
+
+    const float farDistance = static_cast<float>(static_cast<double>(viewport->getBoardSize()) / 8.0);
+    const float angle = aim->angleRadians();
+    addAimMark(farDistance, angle, scale);
+    addAimMark(farDistance / 2.0f, angle, scale);
+}
+
+void Scene::addAimMark(float distance, float angleRadians, float scale) {
+    const float boardSize = viewport->getBoardSize();
+    const double angle = angleRadians;
+    const float dx = static_cast<float>(static_cast<double>(distance) * std::sin(angle));
+    const float dy = static_cast<float>(static_cast<double>(distance) * std::cos(angle));
+    const float px = (boardSize / 2.0f + dx) * scale;
+    const float py = static_cast<float>(
+        (static_cast<double>(boardSize) - static_cast<double>(launcherHeight) -
+         static_cast<double>(dy)) *
+        static_cast<double>(scale));
+    const RECT destination = {
+        truncateToInt(px - aimMarkHalfSide), truncateToInt(py - aimMarkHalfSide),
+        truncateToInt(px + aimMarkHalfSide), truncateToInt(py + aimMarkHalfSide)};
+    drawList->add(aimMarkCell, destination);
+}

@@ -1,0 +1,21 @@
+// Resource numbers of Vantrel, and the few window and control style values its resource script
+// needs (the script is compiled without any system header).
+#pragma once
+
+#define IDS_TITLE 1
+#define IDS_CLASS_NAME 2
+#define IDS_OK 103
+#define IDS_HELP 104
+#define IDI_VANTREL 101
+#define IDR_MENU 102
+#define IDR_MENU_BAR 102
+#define IDR_ACCELERATORS 2
+#define IDD_ABOUT 105
+#define IDC_ABOUT_ICON 201
+#define IDC_ABOUT_VERSION 202
+#define IDC_ABOUT_NOTICE 203
+#define IDB_SPRITES 129
+
+#define CMD_QUIT 40000
+#define CMD_HELP_MENU 40001
+#define CMD_ABOUT_BOX 40002
