@@ -12,5 +12,6 @@ bool contains(const BubbleList& list, const Bubble* bubble);
 std::optional<BubbleList> findContacts(const Board& board, const Bubble* bubble);
 // The same-colour group around start (start first, then in order found); none below 3 bubbles.
 std::optional<BubbleList> findCluster(const Board& board, const Bubble* start);
-// Every bubble held by the ceiling, directly or through touching bubbles; always a list.
+// Every bubble held by the ceiling, directly or through touching bubbles; always a list, in board
+// order, so that a caller walking the board can test membership as it goes.
 BubbleList findSupported(const Board& board);
