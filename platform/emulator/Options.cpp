@@ -71,6 +71,17 @@ std::string parseRotation(const std::string& value, Options& options) {
     return {};
 }
 
+constexpr std::int64_t kLargestScale = 16;
+
+std::string parseScale(const std::string& value, Options& options) {
+    std::int64_t scale = 0;
+    if (!parseInteger(value, 1, kLargestScale, scale)) {
+        return "expected a whole factor 1.." + std::to_string(kLargestScale);
+    }
+    options.scale = static_cast<int>(scale);
+    return {};
+}
+
 std::string parseTiltVector(const std::string& value, Options& options) {
     std::vector<std::string> parts = split(value, ',');
     if (parts.size() != 3 || !parseFloat(parts[0], options.tilt[0]) ||
@@ -150,6 +161,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--screen", parseScreen, false},         {"--rotation", parseRotation, false},
     {"--tilt", parseTiltVector, false},       {"--trace", parseTracePath, false},
     {"--screenshot", parseScreenshot, false}, {"--device-root", parseDeviceRoot, false},
+    {"--scale", parseScale, false},
 };
 
 struct FlagOption {
@@ -166,6 +178,7 @@ constexpr FlagOption kFlagOptions[] = {
     {"--no-haptics", &Options::haptics, false},
     {"--no-led", &Options::led, false},
     {"--help", &Options::help, true},
+    {"--mouse-tilt", &Options::mouseTilt, true},
 };
 
 std::u16string joinedWide(int first, int argc, const char* const* argv) {
@@ -237,6 +250,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     }
     if (noAccelerometer) {
         options.accelerometer = false;
+        options.accelerometerRefused = true;
     }
     return true;
 }
@@ -253,7 +267,11 @@ const char* usage() {
            "                           leave that peripheral out of the device\n"
            "  --trace FILE             write the API trace (JSON lines) to FILE\n"
            "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
-           "  --device-root DIR        host folder that stands for the device's \\\n";
+           "  --device-root DIR        host folder that stands for the device's \\\n"
+           "in a window (the default when there is a display):\n"
+           "  --scale K                window pixels per screen pixel (default 2)\n"
+           "  --mouse-tilt             the accelerometer points from the aiming pivot to the "
+           "mouse\n";
 }
 
 } // namespace emulator

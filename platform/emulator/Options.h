@@ -23,7 +23,8 @@ struct Options {
     int screenWidth = 240; // in the orientation of rotation 0
     int screenHeight = 320;
     int rotation = 0;
-    bool accelerometer = false; // present once --tilt is given or the script tilts
+    bool accelerometer = false;        // present once --tilt is given or the script tilts
+    bool accelerometerRefused = false; // --no-accelerometer: not even a game pad's or the mouse's
     bool opticalMouse = true;
     bool wheel = true;
     bool haptics = true;
@@ -34,6 +35,9 @@ struct Options {
     std::string deviceRoot;
     std::u16string commandLine; // what follows "--", for the program
     bool help = false;
+    // Windowed runs.
+    int scale = 2;          // window pixels per screen pixel
+    bool mouseTilt = false; // the accelerometer reports the direction towards the mouse pointer
 };
 
 // Parses argv[1..] (reading the script file too). On a bad option returns false with a one-line

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -44,6 +45,8 @@ TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
     EXPECT_EQ(options.rotation, 0);
     EXPECT_FALSE(options.accelerometer);
     EXPECT_TRUE(options.opticalMouse && options.wheel && options.haptics && options.led);
+    EXPECT_EQ(options.scale, 2);
+    EXPECT_FALSE(options.mouseTilt || options.accelerometerRefused);
 }
 
 TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
@@ -70,6 +73,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--screenshot=0:" + folder + "/b.png",
                        "--device-root",
                        folder,
+                       "--scale=3",
+                       "--mouse-tilt",
                        "--",
                        "-x",
                        "y"},
@@ -92,6 +97,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.screenshots[1].path, folder + "/b.png");
     EXPECT_EQ(options.deviceRoot, folder);
     EXPECT_EQ(options.commandLine, u"-x y");
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_TRUE(options.mouseTilt);
 }
 
 TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
@@ -112,6 +119,9 @@ TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
         std::string error;
         ASSERT_TRUE(parse(c.arguments, options, error)) << error;
         EXPECT_EQ(options.accelerometer, c.accelerometer) << c.arguments.back();
+        bool refused = std::find(c.arguments.begin(), c.arguments.end(), "--no-accelerometer") !=
+                       c.arguments.end();
+        EXPECT_EQ(options.accelerometerRefused, refused) << c.arguments.back();
     }
 }
 
@@ -133,6 +143,8 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--screen", "10x320"}, "--screen: expected WIDTHxHEIGHT"},
         {{"--screen", "240x99999"}, "--screen: expected WIDTHxHEIGHT"},
         {{"--rotation", "45"}, "--rotation: expected 0, 90, 180 or 270"},
+        {{"--scale", "0"}, "--scale: expected a whole factor 1..16"},
+        {{"--scale", "17"}, "--scale: expected a whole factor 1..16"},
         {{"--tilt", "1,2"}, "--tilt: expected X,Y,Z"},
         {{"--tilt", "1,2,3,"}, "--tilt: expected X,Y,Z"},
         {{"--trace="}, "--trace: expected a file"},

@@ -1,0 +1,170 @@
+#include "Presenter.h"
+
+#include "emulator/core/Screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace emulator::sdl {
+namespace {
+
+std::string utf8From(const std::u16string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD; // a lone surrogate
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+constexpr int kLargestScale = 16;
+
+} // namespace
+
+Presenter::~Presenter() {
+    if (texture != nullptr)
+        SDL_DestroyTexture(texture);
+    if (renderer != nullptr)
+        SDL_DestroyRenderer(renderer);
+    if (window != nullptr)
+        SDL_DestroyWindow(window);
+}
+
+bool Presenter::open(int requestedScale, std::string& error) {
+    scale = std::clamp(requestedScale, 1, kLargestScale);
+    const Screen& shown = screen();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(shown.width, 1) * scale, std::max(shown.height, 1) * scale,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window != nullptr)
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer == nullptr) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window, std::max(shown.width / 2, 1), std::max(shown.height / 2, 1));
+    return true;
+}
+
+void Presenter::setTitle(const std::u16string& title) {
+    if (window == nullptr || title == shownTitle)
+        return;
+    shownTitle = title;
+    SDL_SetWindowTitle(window, utf8From(title).c_str());
+}
+
+void Presenter::setIcon(const IconImage& icon) {
+    if (window == nullptr || icon.argb.empty())
+        return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.argb.data()), icon.width, icon.height, 32, icon.width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (surface != nullptr) {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+void Presenter::followScreenSize() {
+    const Screen& shown = screen();
+    if (window == nullptr || (shown.width == textureWidth && shown.height == textureHeight))
+        return;
+    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED))
+        SDL_SetWindowSize(window, std::max(shown.width, 1) * scale,
+                          std::max(shown.height, 1) * scale);
+    needsRedraw = true;
+}
+
+bool Presenter::ensureTexture() {
+    const Screen& shown = screen();
+    if (texture != nullptr && shown.width == textureWidth && shown.height == textureHeight)
+        return true;
+    if (texture != nullptr)
+        SDL_DestroyTexture(texture);
+    texture = nullptr;
+    textureWidth = shown.width;
+    textureHeight = shown.height;
+    shownPixels.clear();
+    if (shown.width <= 0 || shown.height <= 0)
+        return false;
+    // The screen's XRGB words are SDL's RGB888 layout, so they upload as they are.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                shown.width, shown.height);
+    needsRedraw = true;
+    return texture != nullptr;
+}
+
+Placement Presenter::placement() const {
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    return fitScreen(textureWidth, textureHeight, outputWidth, outputHeight);
+}
+
+void Presenter::present(int shakeX) {
+    if (window == nullptr || !ensureTexture())
+        return;
+    const Screen& shown = screen();
+    bool changed = shownPixels.size() != shown.pixels.size() ||
+                   std::memcmp(shownPixels.data(), shown.pixels.data(),
+                               shown.pixels.size() * sizeof(std::uint32_t)) != 0;
+    if (!changed && !needsRedraw && shakeX == shownShake)
+        return;
+    if (changed) {
+        SDL_UpdateTexture(texture, nullptr, shown.pixels.data(), shown.width * 4);
+        shownPixels = shown.pixels;
+    }
+    Placement at = placement();
+    SDL_Rect target{at.x + shakeX, at.y, at.width, at.height};
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+    needsRedraw = false;
+    shownShake = shakeX;
+}
+
+void Presenter::raise() {
+    if (window == nullptr)
+        return;
+    SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    needsRedraw = true;
+}
+
+bool Presenter::screenPointAt(int windowX, int windowY, int* screenX, int* screenY) const {
+    if (window == nullptr || renderer == nullptr)
+        return false;
+    // Mouse positions are in window units; on a high-density display the output has more pixels.
+    int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return false;
+    long long x = static_cast<long long>(windowX) * outputWidth / windowWidth;
+    long long y = static_cast<long long>(windowY) * outputHeight / windowHeight;
+    return windowToScreen(placement(), textureWidth, textureHeight, static_cast<int>(x),
+                          static_cast<int>(y), screenX, screenY);
+}
+
+} // namespace emulator::sdl

@@ -1,0 +1,57 @@
+// The host window that shows the emulated screen: scaled by a whole factor with nearest
+// filtering, letterboxed when resized, titled and iconed like the program's main window.
+#pragma once
+
+#include "IconImage.h"
+#include "Letterbox.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace emulator::sdl {
+
+class Presenter {
+  public:
+    Presenter() = default;
+    ~Presenter();
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+
+    // Opens the window at scale times the screen's size; false with SDL's reason.
+    bool open(int scale, std::string& error);
+    bool isOpen() const { return window != nullptr; }
+    Uint32 windowId() const { return window != nullptr ? SDL_GetWindowID(window) : 0; }
+
+    void setTitle(const std::u16string& title);
+    void setIcon(const IconImage& icon);
+    // The screen changed size (a rotation): the window takes the new shape at the same scale.
+    void followScreenSize();
+    // Shows emulator::screen(), shifted by shakeX window pixels. Uploads only what changed unless
+    // the window needs a full redraw.
+    void present(int shakeX);
+    void invalidate() { needsRedraw = true; }
+    void raise();
+
+    // The screen pixel under a window point (SDL's window coordinates); false on a bar.
+    bool screenPointAt(int windowX, int windowY, int* screenX, int* screenY) const;
+
+  private:
+    bool ensureTexture();
+    Placement placement() const;
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    int scale = 2;
+    std::u16string shownTitle;
+    std::vector<std::uint32_t> shownPixels;
+    bool needsRedraw = true;
+    int shownShake = 0;
+};
+
+} // namespace emulator::sdl
