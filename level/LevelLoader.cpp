@@ -1,0 +1,63 @@
+#include "level/LevelLoader.h"
+
+#include "game/Board.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// The folder of the running program, without a trailing backslash; empty (the root) for a name
+// without any backslash. The name is looked at up to MAX_PATH units even when not terminated.
+void cutToDirectory(WCHAR* name) {
+    int lastBackslash = 0;
+    for (int i = 0; i < MAX_PATH && name[i] != 0; ++i) {
+        if (name[i] == u'\\') {
+            lastBackslash = i;
+        }
+    }
+    name[lastBackslash] = 0;
+}
+
+// The whole file as text, followed by at least one zero unit (also for an odd size); null when it
+// cannot be read: an unknown size, one whose four extra bytes would wrap, or no memory for it.
+std::unique_ptr<WCHAR[]> readText(HANDLE file) {
+    DWORD size = GetFileSize(file, nullptr);
+    if (size == INVALID_FILE_SIZE || size > INVALID_FILE_SIZE - 4) {
+        return nullptr;
+    }
+    std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(WCHAR);
+    std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[units]());
+    if (text != nullptr) {
+        // A short or failed read leaves zeros, which end the text early.
+        DWORD read = 0;
+        ReadFile(file, text.get(), size, &read, nullptr);
+    }
+    return text;
+}
+
+} // namespace
+
+void loadLevel(Board* board, int level) {
+    WCHAR moduleName[MAX_PATH] = {};
+    GetModuleFileNameW(GetModuleHandleW(nullptr), moduleName, MAX_PATH);
+    cutToDirectory(moduleName);
+
+    // A folder so long that the name does not fit is a file that cannot be opened.
+    WCHAR fileName[MAX_PATH];
+    if (swprintf(fileName, MAX_PATH, TEXT("%s\\Level-%d.txt"), moduleName, level) < 0) {
+        return;
+    }
+    HANDLE file =
+        CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::unique_ptr<WCHAR[]> text = readText(file);
+    CloseHandle(file);
+    if (text != nullptr) {
+        board->parseLevel(text.get());
+    }
+}
