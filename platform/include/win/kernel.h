@@ -105,3 +105,9 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR procName);
 BOOL FreeLibrary(HMODULE module);
 
 // (further declarations are added by the areas that implement them)
+
+// The performance counter counts microseconds of the device clock.
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+// Gives the processor away; Sleep(0) only yields.
+void Sleep(DWORD milliseconds);
