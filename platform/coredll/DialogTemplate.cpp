@@ -14,7 +14,8 @@ bool readItem(ResourceReader& reader, DialogItemTemplate* item) {
     WORD creationDataSize;
     return reader.align(4) && reader.dword(&item->style) && reader.dword(&item->exStyle) &&
            readBox(reader, &item->x, &item->y, &item->width, &item->height) &&
-           reader.word(&item->id) && reader.stringOrOrdinal(&item->className, &item->classOrdinal) &&
+           reader.word(&item->id) &&
+           reader.stringOrOrdinal(&item->className, &item->classOrdinal) &&
            reader.stringOrOrdinal(&item->text, &item->textOrdinal) &&
            reader.word(&creationDataSize) && reader.skip(creationDataSize);
 }

@@ -11,8 +11,12 @@ namespace {
 constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 
-LONG pixelsX(int units) { return units * kBaseUnitX / 4; }
-LONG pixelsY(int units) { return units * kBaseUnitY / 8; }
+LONG pixelsX(int units) {
+    return units * kBaseUnitX / 4;
+}
+LONG pixelsY(int units) {
+    return units * kBaseUnitY / 8;
+}
 
 RECT pixelBox(int x, int y, int width, int height) {
     return RECT{pixelsX(x), pixelsY(y), pixelsX(x + width), pixelsY(y + height)};
@@ -95,8 +99,8 @@ INT_PTR runModalLoop(HWND dialog) {
     return window != nullptr ? window->dialog->result : 0;
 }
 
-INT_PTR runDialog(HINSTANCE instance, const void* data, std::size_t size, HWND owner,
-                  DLGPROC proc, LPARAM initParam) {
+INT_PTR runDialog(HINSTANCE instance, const void* data, std::size_t size, HWND owner, DLGPROC proc,
+                  LPARAM initParam) {
     std::optional<DialogTemplate> dialog = parseDialogTemplate(data, size);
     if (!dialog || (owner != nullptr && findWindow(owner) == nullptr)) {
         return -1;

@@ -59,13 +59,21 @@ HWND shownMenuBar() {
     return nullptr;
 }
 
-void openPopup(int key) { popup = OpenPopup{shownMenuBar(), key}; }
+void openPopup(int key) {
+    popup = OpenPopup{shownMenuBar(), key};
+}
 
-void closePopup() { popup = OpenPopup{}; }
+void closePopup() {
+    popup = OpenPopup{};
+}
 
 // A popup goes with its menu bar: it is no longer open once another bar is shown.
-int openPopupKey() { return popup.bar != nullptr && popup.bar == shownMenuBar() ? popup.key : -1; }
+int openPopupKey() {
+    return popup.bar != nullptr && popup.bar == shownMenuBar() ? popup.key : -1;
+}
 
-void resetChrome() { closePopup(); }
+void resetChrome() {
+    closePopup();
+}
 
 } // namespace coredll

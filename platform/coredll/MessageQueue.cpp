@@ -35,7 +35,9 @@ bool inRange(UINT message, UINT first, UINT last) {
 }
 
 // A null filter takes every message; otherwise only the window's own.
-bool forWindow(HWND target, HWND filter) { return filter == nullptr || target == filter; }
+bool forWindow(HWND target, HWND filter) {
+    return filter == nullptr || target == filter;
+}
 
 MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG record{};
@@ -96,7 +98,9 @@ void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool con
     queue().posted.push_back(QueuedMessage{stamped(window, message, wParam, lParam), controlHeld});
 }
 
-bool controlKeyDown() { return queue().controlHeld; }
+bool controlKeyDown() {
+    return queue().controlHeld;
+}
 
 void idle(IdleReason reason, DWORD milliseconds) {
     if (idleHandler != nullptr) {
@@ -110,9 +114,13 @@ void idle(IdleReason reason, DWORD milliseconds) {
     }
 }
 
-bool hasIdleHandler() { return idleHandler != nullptr; }
+bool hasIdleHandler() {
+    return idleHandler != nullptr;
+}
 
-void setIdleHandler(IdleHandler handler) { idleHandler = handler; }
+void setIdleHandler(IdleHandler handler) {
+    idleHandler = handler;
+}
 
 void resetMessageQueue() {
     queue() = Queue{};
@@ -211,4 +219,6 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM, LPARAM) {
     return 0;
 }
 
-void Sleep(DWORD milliseconds) { coredll::idle(coredll::IdleReason::Sleep, milliseconds); }
+void Sleep(DWORD milliseconds) {
+    coredll::idle(coredll::IdleReason::Sleep, milliseconds);
+}

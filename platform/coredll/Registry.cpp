@@ -99,7 +99,9 @@ void deleteRegistryValue(HKEY root, const std::u16string& key, const std::u16str
     }
 }
 
-void resetRegistry() { registry() = Registry{}; }
+void resetRegistry() {
+    registry() = Registry{};
+}
 
 } // namespace coredll
 
@@ -144,7 +146,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
     if (keyFound == coredll::registry().keys.end()) {
         return ERROR_FILE_NOT_FOUND;
     }
-    auto valueFound = keyFound->second.find(coredll::folded(valueName == nullptr ? u"" : valueName));
+    auto valueFound =
+        keyFound->second.find(coredll::folded(valueName == nullptr ? u"" : valueName));
     if (valueFound == keyFound->second.end()) {
         return ERROR_FILE_NOT_FOUND;
     }

@@ -72,7 +72,9 @@ bool titleMatches(const Window& window, LPCWSTR title) {
 
 } // namespace
 
-void resetClasses() { classes().clear(); }
+void resetClasses() {
+    classes().clear();
+}
 
 } // namespace coredll
 
@@ -129,8 +131,8 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     for (HWND handle : coredll::zOrder()) {
         const coredll::Window* window = coredll::findWindow(handle);
         if (window != nullptr &&
-            (windowClass == nullptr || coredll::foldCase(window->className) ==
-                                           coredll::foldCase(windowClass->name)) &&
+            (windowClass == nullptr ||
+             coredll::foldCase(window->className) == coredll::foldCase(windowClass->name)) &&
             coredll::titleMatches(*window, windowName)) {
             return handle;
         }

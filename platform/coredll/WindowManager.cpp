@@ -26,10 +26,16 @@ WindowTable& table() {
 // SetForegroundWindow and a stale handle is never mistaken for a newer window.
 std::uintptr_t nextHandle = 0x10000;
 
-std::uintptr_t keyOf(HWND handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+std::uintptr_t keyOf(HWND handle) {
+    return reinterpret_cast<std::uintptr_t>(handle);
+}
 
-int widthOf(const RECT& rect) { return rect.right - rect.left; }
-int heightOf(const RECT& rect) { return rect.bottom - rect.top; }
+int widthOf(const RECT& rect) {
+    return rect.right - rect.left;
+}
+int heightOf(const RECT& rect) {
+    return rect.bottom - rect.top;
+}
 
 bool answerClientArea(const void* window, std::int32_t ltrb[4]) {
     Window* found = findWindow(static_cast<HWND>(const_cast<void*>(window)));
@@ -79,7 +85,9 @@ void forget(HWND handle) {
 
 } // namespace
 
-bool isChild(const Window& window) { return (window.style & WS_CHILD) != 0; }
+bool isChild(const Window& window) {
+    return (window.style & WS_CHILD) != 0;
+}
 
 Window* findWindow(HWND handle) {
     auto found = table().windows.find(keyOf(handle));
@@ -151,8 +159,7 @@ void setWindowBounds(HWND handle, const RECT& bounds) {
     window->bounds = bounds;
     if (widthOf(old) != widthOf(bounds) || heightOf(old) != heightOf(bounds)) {
         window->needsPaint = window->visible;
-        SendMessageW(handle, WM_SIZE, SIZE_RESTORED,
-                     MAKELPARAM(widthOf(bounds), heightOf(bounds)));
+        SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widthOf(bounds), heightOf(bounds)));
     }
 }
 
@@ -172,12 +179,17 @@ void activateWindow(HWND handle) {
     }
 }
 
-void noteActiveWindow(HWND handle) { table().active = handle; }
+void noteActiveWindow(HWND handle) {
+    table().active = handle;
+}
 
-const std::vector<HWND>& zOrder() { return table().order; }
+const std::vector<HWND>& zOrder() {
+    return table().order;
+}
 
-HWND mainWindow() { return findWindow(table().main) == nullptr ? nullptr : table().main; }
-
+HWND mainWindow() {
+    return findWindow(table().main) == nullptr ? nullptr : table().main;
+}
 
 HWND openDialog() {
     for (HWND handle : table().order) {
@@ -202,9 +214,13 @@ RECT clientRectOnScreen(const Window& window) {
     return area;
 }
 
-void resetWindows() { table() = WindowTable{}; }
+void resetWindows() {
+    table() = WindowTable{};
+}
 
-bool mainWindowDestroyed() { return table().main != nullptr && findWindow(table().main) == nullptr; }
+bool mainWindowDestroyed() {
+    return table().main != nullptr && findWindow(table().main) == nullptr;
+}
 
 } // namespace coredll
 
@@ -254,7 +270,8 @@ BOOL ShowWindow(HWND handle, int command) {
 
 BOOL SetForegroundWindow(HWND handle) {
     bool withOwned = (reinterpret_cast<std::uintptr_t>(handle) & 1) != 0;
-    HWND window = reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(handle) & ~std::uintptr_t{1});
+    HWND window =
+        reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(handle) & ~std::uintptr_t{1});
     Window* found = findWindow(window);
     if (found == nullptr || coredll::isChild(*found)) {
         return FALSE;

@@ -26,7 +26,8 @@ RECT softKeyBounds(int key) {
     const emulator::Screen& screen = emulator::screen();
     int half = screen.width / 2;
     int top = screen.height - kMenuBarHeight;
-    return key == 0 ? RECT{0, top, half, screen.height} : RECT{half, top, screen.width, screen.height};
+    return key == 0 ? RECT{0, top, half, screen.height}
+                    : RECT{half, top, screen.width, screen.height};
 }
 
 const std::vector<SoftKey>* shownSoftKeys(HWND* owner) {
@@ -99,7 +100,9 @@ void tapClientArea(int x, int y) {
 
 } // namespace
 
-void setScreenSize(int width, int height) { emulator::screen().resize(width, height); }
+void setScreenSize(int width, int height) {
+    emulator::screen().resize(width, height);
+}
 
 void pressKey(UINT virtualKey, UINT scanCode, bool controlHeld) {
     HWND target = focusWindow();
@@ -224,7 +227,9 @@ void rotateDisplay(int degrees) {
     }
 }
 
-int displayRotation() { return rotation; }
+int displayRotation() {
+    return rotation;
+}
 
 ChromeView chromeView() {
     ChromeView view{};
@@ -261,7 +266,8 @@ ChromeView chromeView() {
             bounds.right += view.dialog.bounds.left;
             bounds.top += view.dialog.bounds.top;
             bounds.bottom += view.dialog.bounds.top;
-            view.dialog.controls.push_back(DialogControlView{bounds, control.text, control.iconResource});
+            view.dialog.controls.push_back(
+                DialogControlView{bounds, control.text, control.iconResource});
         }
     }
     return view;

@@ -32,7 +32,8 @@ void setIdleHandler(IdleHandler handler);
 // message goes through the accelerator table as a Ctrl chord would.
 void pressKey(UINT virtualKey, UINT scanCode, bool controlHeld = false);
 // A tap at screen coordinates: on the soft-key bar it presses that soft key, on an open popup menu
-// it chooses that item, inside a window's client area it sends WM_LBUTTONDOWN in client coordinates.
+// it chooses that item, inside a window's client area it sends WM_LBUTTONDOWN in client
+// coordinates.
 void tapScreen(int x, int y);
 // 0 = left, 1 = right. The right key opens its popup menu (if it has one).
 void pressSoftKey(int index);
@@ -70,10 +71,10 @@ struct DialogView {
     std::vector<DialogControlView> controls;
 };
 struct ChromeView {
-    std::u16string title;         // text of the main window, empty before it exists
-    std::u16string softKeys[2];   // labels; empty without a menu bar
-    RECT softKeyBounds[2];        // the halves of the menu bar, where a tap presses the key
-    bool popupOpen;               // the right soft key's menu is showing
+    std::u16string title;       // text of the main window, empty before it exists
+    std::u16string softKeys[2]; // labels; empty without a menu bar
+    RECT softKeyBounds[2];      // the halves of the menu bar, where a tap presses the key
+    bool popupOpen;             // the right soft key's menu is showing
     std::vector<std::u16string> popupItems;
     std::vector<RECT> popupItemBounds; // one per item, stacked above the right soft key
     bool dialogOpen;

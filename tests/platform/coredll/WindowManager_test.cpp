@@ -24,7 +24,8 @@ TEST_F(WindowManagerTest, CreationSendsCreateSizeThenActivationAndFillsTheWorkAr
     EXPECT_EQ(origin.y, 26);
     std::int32_t ltrb[4];
     ASSERT_TRUE(emulator::clientAreaOnScreen(window, ltrb));
-    EXPECT_EQ(std::vector<std::int32_t>(ltrb, ltrb + 4), (std::vector<std::int32_t>{0, 26, 240, 294}));
+    EXPECT_EQ(std::vector<std::int32_t>(ltrb, ltrb + 4),
+              (std::vector<std::int32_t>{0, 26, 240, 294}));
 }
 
 TEST_F(WindowManagerTest, CreateReturningMinusOneDestroysTheWindow) {
@@ -53,9 +54,9 @@ TEST_F(WindowManagerTest, RegisteringAndCreatingRejectBadArguments) {
     EXPECT_EQ(RegisterClassW(&noProc), 0);
     EXPECT_EQ(RegisterClassW(nullptr), 0);
 
-    EXPECT_EQ(CreateWindowExW(0, u"NOSUCHCLASS", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr,
-                              nullptr),
-              nullptr);
+    EXPECT_EQ(
+        CreateWindowExW(0, u"NOSUCHCLASS", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
     HWND forged = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(create(u"child", WS_CHILD, forged), nullptr);
 }

@@ -2,6 +2,8 @@
 // test, on a freshly reset window system.
 #pragma once
 
+#include "emulator/core/Screen.h"
+#include "platform/coredll/WindowManager.h"
 #include "platform/coredll/WindowSystem.h"
 
 #include <gtest/gtest.h>
