@@ -4,8 +4,9 @@
 
 namespace {
 
-// The executable's instance handle: its load address on the device.
-HMODULE const programModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x10000));
+// The executable's instance handle; below the handles the library loader gives out (0x10000 on),
+// so a loaded library is never taken for the program.
+HMODULE const programModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x8000));
 
 } // namespace
 

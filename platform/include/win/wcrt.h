@@ -1,6 +1,7 @@
 // The C runtime's wide formatted output and input, with the device's meaning: %s and %c take WCHAR
-// strings and characters (%hs and %hc narrow ones), and l on an integer conversion means 32 bits,
-// as LONG is on the device. Numbers are written and read in the "C" locale.
+// strings and characters (swprintf also takes narrow ones as %hs and %hc), and l on an integer
+// conversion means 32 bits, as LONG is on the device. Numbers are written and read in the "C"
+// locale.
 #pragma once
 
 #include "types.h"
