@@ -28,7 +28,7 @@ COLORREF ledColorFor(int colorIndex) {
 } // namespace
 
 Feedback::Feedback() {
-    hapticsHandle = 0;
+    // The LED's answer changes nothing: showColor calls it either way.
     SmiLedCapabilities ledCapabilities{};
     SmiLedGetCapabilities(0, &ledCapabilities);
 
@@ -47,6 +47,7 @@ Feedback::Feedback() {
         note.endLevel = 255;
     }
     note.periodMs = haptics.notePeriodMs;
+    // A motor that honours ramps gets none: the pulse starts at once.
     if (haptics.rampControl != 0) {
         note.rampMs = 0;
     }
