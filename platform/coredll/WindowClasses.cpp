@@ -1,6 +1,8 @@
 // Window classes, and creating and finding windows by class.
 #include "WindowManager.h"
 
+#include "emulator/core/ForeignWindows.h"
+
 #include <algorithm>
 #include <map>
 
@@ -117,15 +119,35 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     spec.owner = parent;
     spec.bounds = coredll::placement(style, x, y, width, height);
     spec.parameter = parameter;
-    return coredll::createWindow(std::move(spec));
+    bool topLevel = parent == nullptr && (style & WS_CHILD) == 0;
+    std::u16string publishedClass = spec.className;
+    std::u16string publishedTitle = spec.title;
+    HWND window = coredll::createWindow(std::move(spec));
+    if (window != nullptr && topLevel) {
+        // Other copies of the program, in other processes, look for this window by class and title.
+        emulator::publishWindow(publishedClass, publishedTitle);
+    }
+    return window;
 }
+
+namespace {
+
+// A window of another process, found only by both its class name and its title.
+HWND findForeignWindow(LPCWSTR className, LPCWSTR windowName) {
+    if (className == nullptr || IS_INTRESOURCE(className) || windowName == nullptr) {
+        return nullptr;
+    }
+    return static_cast<HWND>(const_cast<void*>(emulator::findForeignWindow(className, windowName)));
+}
+
+} // namespace
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     const coredll::WindowClass* windowClass = nullptr;
     if (className != nullptr) {
         windowClass = coredll::findClass(className);
         if (windowClass == nullptr) {
-            return nullptr;
+            return findForeignWindow(className, windowName);
         }
     }
     for (HWND handle : coredll::zOrder()) {
@@ -137,5 +159,5 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
             return handle;
         }
     }
-    return nullptr;
+    return findForeignWindow(className, windowName);
 }

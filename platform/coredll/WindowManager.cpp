@@ -2,6 +2,7 @@
 
 #include "WindowSystem.h"
 
+#include "emulator/core/ForeignWindows.h"
 #include "emulator/core/Screen.h"
 
 #include <algorithm>
@@ -269,6 +270,9 @@ BOOL ShowWindow(HWND handle, int command) {
 }
 
 BOOL SetForegroundWindow(HWND handle) {
+    if (emulator::bringForeignWindowForward(handle)) {
+        return TRUE; // another process's window: that process brings it forward
+    }
     bool withOwned = (reinterpret_cast<std::uintptr_t>(handle) & 1) != 0;
     HWND window =
         reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(handle) & ~std::uintptr_t{1});

@@ -1,5 +1,9 @@
 #include "WindowTestSupport.h"
 
+#include "emulator/core/ForeignWindows.h"
+
+#include <string>
+
 using wintest::messagesTo;
 using wintest::received;
 
@@ -153,6 +157,60 @@ TEST_F(WindowManagerTest, ShowAndUpdatePaintOnceUntilValidated) {
     EXPECT_EQ(messagesTo(window), (std::vector<UINT>{WM_PAINT}));
     EXPECT_TRUE(ShowWindow(window, SW_HIDE));
     EXPECT_FALSE(UpdateWindow(reinterpret_cast<HWND>(0x4444)));
+}
+
+} // namespace
+
+namespace {
+
+// Stands in for another process that runs a window of class "TESTCLASS" titled "Elsewhere".
+int forwardRequests = 0;
+std::u16string lastPublished;
+
+class ForeignWindowTest : public wintest::WindowTest {
+  protected:
+    void SetUp() override {
+        wintest::WindowTest::SetUp();
+        forwardRequests = 0;
+        lastPublished.clear();
+        emulator::ForeignWindowHooks hooks;
+        hooks.publish = [](const std::u16string& className, const std::u16string& title) {
+            lastPublished = className + u"/" + title;
+        };
+        hooks.find = [](const std::u16string& className, const std::u16string& title) {
+            return className == u"TESTCLASS" && title == u"Elsewhere";
+        };
+        hooks.bringForward = [](const std::u16string&, const std::u16string&) {
+            ++forwardRequests;
+        };
+        emulator::setForeignWindowHooks(hooks);
+    }
+    void TearDown() override { emulator::setForeignWindowHooks({}); }
+};
+
+TEST_F(ForeignWindowTest, FindWindowFallsBackToOtherProcessesForClassAndTitle) {
+    HWND local = create(u"Here");
+    EXPECT_EQ(FindWindowW(u"TESTCLASS", u"Here"), local);
+    HWND foreign = FindWindowW(u"TESTCLASS", u"Elsewhere");
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_NE(foreign, local);
+    // Before this process registers the class, as a second copy at start-up.
+    EXPECT_EQ(FindWindowW(u"UNREGISTERED", u"Elsewhere"), nullptr);
+    EXPECT_EQ(FindWindowW(u"TESTCLASS", nullptr), local) << "no foreign search without a title";
+    EXPECT_EQ(FindWindowW(nullptr, u"Elsewhere"), nullptr);
+
+    HWND withOwned = reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(foreign) | 1);
+    EXPECT_TRUE(SetForegroundWindow(withOwned));
+    EXPECT_EQ(forwardRequests, 1);
+    EXPECT_EQ(coredll::zOrder().front(), local) << "nothing of this process moved";
+}
+
+TEST_F(ForeignWindowTest, TopLevelWindowsArePublishedChildrenAreNot) {
+    HWND main = create(u"Vantrel");
+    EXPECT_EQ(lastPublished, u"TESTCLASS/Vantrel");
+    lastPublished.clear();
+    create(u"Child", WS_CHILD | WS_VISIBLE, main);
+    EXPECT_EQ(lastPublished, u"");
 }
 
 } // namespace

@@ -47,4 +47,12 @@ Vector3 screenFrameTowards(float pivotX, float pivotY, float pointerX, float poi
     return {-right / length, up / length, 0.0f};
 }
 
+void aimPivot(int left, int top, int right, int bottom, float* x, float* y) {
+    float width = static_cast<float>(right - left);
+    float height = static_cast<float>(bottom - top);
+    float side = width < height ? width : height;
+    *x = static_cast<float>(left) + width / 2.0f;
+    *y = static_cast<float>(top) + (height + side) / 2.0f - side / 16.0f;
+}
+
 } // namespace emulator::sdl

@@ -26,4 +26,8 @@ Vector3 screenFrameFromPad(const float metresPerSecondSquared[3]);
 // its side as the mapping allows.
 Vector3 screenFrameTowards(float pivotX, float pivotY, float pointerX, float pointerY);
 
+// The point the mouse tilt aims from: on the vertical centre line of the square that a program
+// centres in the work area (left, top, right, bottom), one sixteenth of its side above its bottom.
+void aimPivot(int left, int top, int right, int bottom, float* x, float* y);
+
 } // namespace emulator::sdl

@@ -90,3 +90,17 @@ TEST(Tilt, TheMouseVectorAimsAtThePointer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Tilt, PivotSitsLowInTheCentredSquare) {
+    float x = 0, y = 0;
+    emulator::sdl::aimPivot(0, 26, 240, 294, &x, &y); // portrait work area 240x268
+    EXPECT_EQ(x, 120.0f);
+    EXPECT_EQ(y, 26.0f + 14.0f + 240.0f - 15.0f);
+    emulator::sdl::aimPivot(0, 26, 320, 214, &x, &y); // landscape 320x188
+    EXPECT_EQ(x, 160.0f);
+    EXPECT_EQ(y, 26.0f + 188.0f - 188.0f / 16.0f);
+}
+
+} // namespace
