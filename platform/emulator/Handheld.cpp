@@ -1,0 +1,49 @@
+#include "Handheld.h"
+
+#include "coredll/FileSystem.h"
+#include "coredll/WindowSystem.h"
+#include "emulator/core/Trace.h"
+#include "handset/DeviceProfile.h"
+
+namespace emulator {
+namespace {
+
+constexpr DWORD kRegistryDword = 4;
+
+std::vector<BYTE> littleEndian(DWORD value) {
+    return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
+            static_cast<BYTE>(value >> 24)};
+}
+
+void setUpPeripherals(const Options& options) {
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    profile.hasAccelerometer = options.accelerometer;
+    profile.hasOpticalMouse = options.opticalMouse;
+    profile.hasWheelKey = options.wheel;
+    profile.hasHaptics = options.haptics;
+    profile.hasLed = options.led;
+    // Until the script tilts the device, it reports the --tilt vector (or lies level).
+    profile.accelerometerVector = {options.tilt[0], options.tilt[1], options.tilt[2]};
+}
+
+} // namespace
+
+bool setUpHandheld(const Options& options, std::string& error) {
+    if (!options.tracePath.empty() && !openTraceFile(options.tracePath)) {
+        error = "--trace: cannot write '" + options.tracePath + "'";
+        return false;
+    }
+    if (!options.deviceRoot.empty()) {
+        coredll::setDeviceRoot(options.deviceRoot);
+    }
+    coredll::setScreenSize(options.screenWidth, options.screenHeight);
+    coredll::setRegistryValue(HKEY_LOCAL_MACHINE, u"System\\GDI\\Rotation", u"Angle",
+                              kRegistryDword, littleEndian(static_cast<DWORD>(options.rotation)));
+    if (options.rotation != 0) {
+        coredll::rotateDisplay(options.rotation);
+    }
+    setUpPeripherals(options);
+    return true;
+}
+
+} // namespace emulator

@@ -1,0 +1,92 @@
+#include "Input.h"
+
+#include "coredll/WindowSystem.h"
+#include "handset/DeviceProfile.h"
+
+#include <cctype>
+
+namespace emulator {
+namespace {
+
+bool sameLabel(const std::u16string& label, const std::string& wanted) {
+    if (label.size() != wanted.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        if (label[i] > 0x7F || std::tolower(static_cast<unsigned char>(label[i])) !=
+                                   std::tolower(static_cast<unsigned char>(wanted[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Opens the right soft key's popup and taps the item with that label, as the user would.
+void chooseMenuItemLabelled(const std::string& wanted) {
+    coredll::ChromeView view = coredll::chromeView();
+    if (!view.popupOpen) {
+        coredll::pressSoftKey(1);
+        view = coredll::chromeView();
+    }
+    for (std::size_t i = 0; i < view.popupItems.size(); ++i) {
+        if (sameLabel(view.popupItems[i], wanted) && i < view.popupItemBounds.size()) {
+            const RECT& item = view.popupItemBounds[i];
+            coredll::tapScreen((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void deliverEvent(const ScriptEvent& event) {
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    switch (event.kind) {
+    case EventKind::Key:
+        coredll::pressKey(event.virtualKey, event.scanCode);
+        break;
+    case EventKind::Wheel:
+        // A device without a wheel key has nothing to turn.
+        if (profile.hasWheelKey) {
+            coredll::pressKey(event.virtualKey, event.direction < 0 ? handset::kWheelUpScanCode
+                                                                    : handset::kWheelDownScanCode);
+        }
+        break;
+    case EventKind::Ctrl:
+        coredll::pressKey(event.virtualKey, 0, true);
+        break;
+    case EventKind::Tap:
+        // Client coordinates of the main window, which sits right below the taskbar.
+        coredll::tapScreen(event.x, event.y + coredll::kTaskbarHeight);
+        break;
+    case EventKind::Tilt:
+        profile.accelerometerVector = {event.tilt[0], event.tilt[1], event.tilt[2]};
+        break;
+    case EventKind::Rotate:
+        coredll::rotateDisplay(event.degrees);
+        break;
+    case EventKind::Deactivate:
+        coredll::setActive(false);
+        break;
+    case EventKind::Activate:
+        coredll::setActive(true);
+        break;
+    case EventKind::SoftKey:
+        coredll::pressSoftKey(event.softKey);
+        break;
+    case EventKind::Menu:
+        chooseMenuItemLabelled(event.label);
+        break;
+    case EventKind::DialogOk:
+        coredll::pressDialogOk();
+        break;
+    case EventKind::DialogClose:
+        coredll::closeDialog();
+        break;
+    case EventKind::Close:
+        coredll::closeMainWindow();
+        break;
+    }
+}
+
+} // namespace emulator

@@ -1,0 +1,60 @@
+// The program's entry on the host: parses the emulator's options, sets the handheld up, runs the
+// device program's WinMain on it and returns the program's exit code (2 for bad options).
+#include "Backend.h"
+#include "Handheld.h"
+#include "Options.h"
+
+#include "emulator/core/Trace.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPWSTR commandLine,
+                   int showCommand);
+
+namespace {
+
+constexpr int kBadUsage = 2;
+
+std::string programName(const char* argv0) {
+    std::string name = argv0 != nullptr ? argv0 : "emulator";
+    std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// Headless is the only backend so far; a windowed one will be preferred when it is available.
+const emulator::Backend& chooseBackend(const emulator::Options&) {
+    return emulator::headlessBackend();
+}
+
+int fail(const std::string& program, const std::string& error) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+    return kBadUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    static emulator::Options options;
+    std::string error;
+    if (!emulator::parseOptions(argc, argv, options, error)) {
+        return fail(program, error);
+    }
+    if (options.help) {
+        std::fputs(emulator::usage(), stdout);
+        return 0;
+    }
+    const emulator::Backend& backend = chooseBackend(options);
+    if (!emulator::setUpHandheld(options, error) || !backend.start(options, error)) {
+        return fail(program, error);
+    }
+    std::u16string commandLine = options.commandLine;
+    int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
+    backend.finish();
+    emulator::TraceRecord("exit").integer("code", exitCode);
+    emulator::closeTraceFile();
+    return exitCode;
+}

@@ -1,0 +1,49 @@
+#include "PngFile.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace emulator {
+
+bool writePng(const Screen& screen, const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<std::size_t>(screen.width) * 3);
+    volatile bool written = false;
+    // libpng reports its failures by longjmp; nothing with a destructor is created below it.
+    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(screen.width),
+                     static_cast<png_uint_32>(screen.height), 8, PNG_COLOR_TYPE_RGB,
+                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < screen.height; ++y) {
+            const std::uint32_t* pixel = &screen.pixels[static_cast<std::size_t>(y) * screen.width];
+            for (int x = 0; x < screen.width; ++x) {
+                row[3 * x] = static_cast<png_byte>(pixel[x] >> 16);
+                row[3 * x + 1] = static_cast<png_byte>(pixel[x] >> 8);
+                row[3 * x + 2] = static_cast<png_byte>(pixel[x]);
+            }
+            png_write_row(png, row.data());
+        }
+        png_write_end(png, nullptr);
+        written = true;
+    }
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (std::fclose(file) != 0) {
+        written = false;
+    }
+    if (!written) {
+        error = "cannot write the image '" + path + "'";
+    }
+    return written;
+}
+
+} // namespace emulator

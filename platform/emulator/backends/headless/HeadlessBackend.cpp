@@ -1,0 +1,123 @@
+// The headless backend: no window, a virtual clock, scripted input. Time moves only when the
+// program idles, so the same command gives the same run, byte for byte.
+#include "emulator/Backend.h"
+
+#include "coredll/WindowSystem.h"
+#include "emulator/Chrome.h"
+#include "emulator/Input.h"
+#include "emulator/PngFile.h"
+#include "emulator/Timeline.h"
+#include "emulator/core/Clock.h"
+#include "emulator/core/Screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace emulator {
+namespace {
+
+// A Sleep(0) yields the processor; on the virtual clock that costs one millisecond.
+constexpr std::int64_t kYieldMicroseconds = 1000;
+
+struct HeadlessRun {
+    const Options* options;
+    Timeline timeline;
+    bool closeSent = false;
+};
+
+std::unique_ptr<HeadlessRun> run;
+
+void takeScreenshot(const Screenshot& screenshot) {
+    drawChrome(screen());
+    std::string error;
+    if (!writePng(screen(), screenshot.path, error)) {
+        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
+                     static_cast<long long>(screenshot.frame), error.c_str());
+    }
+}
+
+void perform(const Timeline::Action& action) {
+    switch (action.kind) {
+    case Timeline::Kind::Screenshot:
+        takeScreenshot(run->options->screenshots[action.index]);
+        break;
+    case Timeline::Kind::Event:
+        deliverEvent(run->options->script[action.index]);
+        break;
+    case Timeline::Kind::Close:
+        run->closeSent = true;
+        coredll::closeMainWindow();
+        break;
+    }
+}
+
+// Actions are taken before they are performed: performing one may open a modal dialog whose
+// loop idles, and so re-enters here.
+void performDueActions() {
+    Timeline::Action action{};
+    while (run->timeline.takeDue(nowMicroseconds(), action)) {
+        perform(action);
+    }
+}
+
+// The program waits for a message and nothing on the timeline will send one: the run is over, as
+// if the user closed what is open.
+void endIdleRun() {
+    if (coredll::chromeView().dialogOpen) {
+        coredll::closeDialog();
+    } else if (!run->closeSent && !coredll::mainWindowDestroyed()) {
+        run->closeSent = true;
+        coredll::closeMainWindow();
+    } else {
+        std::fprintf(stderr, "emulator: the program waits for input after it was closed\n");
+        std::exit(1);
+    }
+}
+
+void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
+    if (reason == coredll::IdleReason::Sleep) {
+        advanceVirtualClock(milliseconds == 0 ? kYieldMicroseconds
+                                              : static_cast<std::int64_t>(milliseconds) * 1000);
+    } else if (const Timeline::Action* next = run->timeline.next()) {
+        advanceVirtualClock(next->time - nowMicroseconds());
+    } else {
+        endIdleRun();
+        return;
+    }
+    performDueActions();
+}
+
+bool available() {
+    return true;
+}
+
+bool start(const Options& options, std::string&) {
+    setClockMode(ClockMode::Virtual);
+    run = std::make_unique<HeadlessRun>(HeadlessRun{&options, Timeline(options)});
+    coredll::setIdleHandler(onIdle);
+    return true;
+}
+
+void finish() {
+    coredll::setIdleHandler(nullptr);
+    while (const Timeline::Action* next = run->timeline.next()) {
+        if (next->kind == Timeline::Kind::Screenshot) {
+            std::fprintf(stderr,
+                         "emulator: --screenshot %lld: the program ended before that frame\n",
+                         static_cast<long long>(run->options->screenshots[next->index].frame));
+        }
+        Timeline::Action skipped{};
+        run->timeline.takeDue(next->time, skipped);
+    }
+    run.reset();
+}
+
+} // namespace
+
+const Backend& headlessBackend() {
+    static const Backend backend{"headless", available, start, finish};
+    return backend;
+}
+
+} // namespace emulator

@@ -1,0 +1,116 @@
+// The headless backend drives a stand-in program through main: options, timed input, the frame
+// budget, screenshots and the exit record.
+#include "tests/scenarios/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using scenario::Folder;
+using scenario::Outcome;
+
+Outcome runStandIn(const Folder& folder, const std::string& script,
+                   std::vector<std::string> arguments = {}) {
+    arguments.insert(arguments.begin(), {"--headless", "--script", folder.write("s.txt", script)});
+    return scenario::runProgram(STAND_IN_PROGRAM, arguments, folder);
+}
+
+std::vector<std::int64_t> frameTimes(const Outcome& run) {
+    std::vector<std::int64_t> times;
+    for (const std::string& frame : scenario::callsOf(run, "Frame")) {
+        times.push_back(scenario::timeOf(frame));
+    }
+    return times;
+}
+
+TEST(HeadlessBackend, RunsTheFrameBudgetOnTheVirtualClockAndEndsWithTheExitRecord) {
+    Folder folder;
+    Outcome run = runStandIn(folder, "", {"--frames", "5"});
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0, 40, 80, 120, 160}));
+    ASSERT_FALSE(run.trace.empty());
+    EXPECT_EQ(run.trace.back(), "{\"t\":200,\"call\":\"exit\",\"code\":7}");
+}
+
+TEST(HeadlessBackend, DeliversInputAtTheStartOfItsFrameInterval) {
+    Folder folder;
+    Outcome run = runStandIn(folder, "2 key LEFT\n"
+                                     "2 wheel down\n"
+                                     "3 tap 10 20\n"
+                                     "4 close\n");
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    std::vector<std::string> keys = scenario::callsOf(run, "Key");
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "{\"t\":80,\"call\":\"Key\",\"key\":37,\"scan\":75}");
+    EXPECT_EQ(scenario::timeOf(keys[1]), 80);
+    std::vector<std::string> taps = scenario::callsOf(run, "Tap");
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(taps[0], "{\"t\":120,\"call\":\"Tap\",\"x\":10,\"y\":20}");
+    // The input of an interval comes before its frame; the close leaves frame 4 unrun.
+    EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0, 40, 80, 120}));
+}
+
+TEST(HeadlessBackend, AWaitingProgramSkipsAheadToTheNextEventAndThenOneFrameRuns) {
+    Folder folder;
+    Outcome run = runStandIn(folder, "1 deactivate\n1000 activate\n", {"--frames", "1003"});
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0, 40000, 40040, 40080}));
+}
+
+TEST(HeadlessBackend, AProgramWaitingAfterTheLastEventIsClosed) {
+    Folder folder;
+    Outcome run = runStandIn(folder, "1 deactivate\n");
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0}));
+}
+
+TEST(HeadlessBackend, TakesScreenshotsOfTheWholeScreenAfterTheirFrame) {
+    Folder folder;
+    std::string early = folder.path() + "/early.png";
+    std::string never = folder.path() + "/never.png";
+    Outcome run = runStandIn(folder, "",
+                             {"--frames", "3", "--screen", "320x240", "--screenshot", "0:" + early,
+                              "--screenshot", "9:" + never});
+    EXPECT_EQ(run.exitCode, 7);
+    scenario::Image image;
+    ASSERT_TRUE(scenario::readPng(early, image));
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 240);
+    // The taskbar is drawn, and the stand-in's title in white on it.
+    EXPECT_NE(image.at(1, 1), 0u);
+    EXPECT_EQ(run.errors, "emulator: --screenshot 9: the program ended before that frame\n");
+}
+
+TEST(HeadlessBackend, TheSameCommandGivesTheSameTrace) {
+    Folder first;
+    Folder second;
+    const char* script = "1 key RETURN\n3 deactivate\n20 activate\n22 tap 5 5\n";
+    Outcome a = runStandIn(first, script, {"--frames", "30"});
+    Outcome b = runStandIn(second, script, {"--frames", "30"});
+    EXPECT_FALSE(a.traceText.empty());
+    EXPECT_EQ(a.traceText, b.traceText);
+}
+
+TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--frames", "-3"}, "--frames: expected a number of frames 1..1000000000\n"},
+        {{"--rotation", "33"}, "--rotation: expected 0, 90, 180 or 270\n"},
+        {{"--trace", "/no/such/folder/t.jsonl"},
+         "--trace: cannot write '/no/such/folder/t.jsonl'\n"},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::vector<std::string> arguments = {"--headless"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        Outcome run = scenario::runProgram(STAND_IN_PROGRAM, arguments, folder);
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_TRUE(run.trace.empty()) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+}
+
+} // namespace

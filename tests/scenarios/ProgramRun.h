@@ -1,0 +1,54 @@
+// Runs a program built on the emulator as its own process, the way a user starts it, and reads
+// back what it left: exit code, error output, trace lines and screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+// A fresh temporary folder for one run's files, removed afterwards.
+class Folder {
+  public:
+    Folder();
+    ~Folder();
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    const std::string& path() const { return root; }
+    // Writes a file into the folder and returns its path.
+    std::string write(const std::string& name, const std::string& text) const;
+
+  private:
+    std::string root;
+};
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;             // what it wrote to stderr
+    std::vector<std::string> trace; // the --trace file's lines
+    std::string traceText;          // the same, as one text
+};
+
+// Runs program with "--trace <folder>/trace.jsonl" and then the arguments (a later --trace wins).
+Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const Folder& folder);
+
+// Trace lines of one call.
+std::vector<std::string> callsOf(const Outcome& run, const std::string& call);
+// The virtual milliseconds ("t") of a trace line.
+std::int64_t timeOf(const std::string& line);
+// The raw text of a field's value in a trace line ("" when absent), e.g. "[0,14,240,254]".
+std::string fieldOf(const std::string& line, const std::string& name);
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels; // XRGB
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+// False when the file is not a readable PNG.
+bool readPng(const std::string& path, Image& image);
+
+} // namespace scenario
