@@ -27,18 +27,18 @@ BubbleGrid::Cell BubbleGrid::cellOf(std::pair<float, float> position) {
             static_cast<std::int32_t>(std::floor(position.second / kCellSize))};
 }
 
-std::size_t BubbleGrid::bucketOf(Cell cell) const {
+std::uint32_t BubbleGrid::bucketOf(Cell cell) const {
     std::uint32_t hash = static_cast<std::uint32_t>(cell.x) * 0x9E3779B1u ^
                          static_cast<std::uint32_t>(cell.y) * 0x85EBCA77u;
     hash ^= hash >> 15;
     return hash & bucketMask;
 }
 
-int BubbleGrid::neighbourBuckets(Cell cell, std::size_t (&buckets)[kNeighbourhood]) const {
+int BubbleGrid::neighbourBuckets(Cell cell, std::uint32_t (&buckets)[kNeighbourhood]) const {
     int count = 0;
     for (std::int32_t dy = -1; dy <= 1; ++dy) {
         for (std::int32_t dx = -1; dx <= 1; ++dx) {
-            const std::size_t bucket = bucketOf({cell.x + dx, cell.y + dy});
+            const std::uint32_t bucket = bucketOf({cell.x + dx, cell.y + dy});
             // Two cells may share a bucket; visiting it twice would report its bubbles twice.
             if (std::find(buckets, buckets + count, bucket) == buckets + count)
                 buckets[count++] = bucket;
@@ -47,22 +47,25 @@ int BubbleGrid::neighbourBuckets(Cell cell, std::size_t (&buckets)[kNeighbourhoo
     return count;
 }
 
-void BubbleGrid::build(const std::vector<std::size_t>& indexed, const std::vector<Cell>& cells) {
-    std::size_t bucketCount = 1;
-    while (bucketCount < 2 * indexed.size())
+// About one bucket per bubble: a power of two, so a bucket is the hash's low bits.
+void BubbleGrid::sizeBuckets(std::size_t count) {
+    std::uint32_t bucketCount = 1;
+    while (bucketCount < count && bucketCount < (1u << 31))
         bucketCount *= 2;
     bucketMask = bucketCount - 1;
-    bucketStart.assign(bucketCount + 1, 0);
-    std::vector<std::size_t> bucketOfEntry(indexed.size());
-    for (std::size_t i = 0; i < indexed.size(); ++i) {
-        bucketOfEntry[i] = bucketOf(cells[i]);
-        ++bucketStart[bucketOfEntry[i] + 1];
-    }
-    for (std::size_t b = 0; b < bucketCount; ++b)
-        bucketStart[b + 1] += bucketStart[b];
-    // Counting sort into buckets; each bucket keeps its bubbles in board order.
-    std::vector<std::size_t> fill(bucketStart.begin(), bucketStart.end() - 1);
-    entries.resize(indexed.size());
-    for (std::size_t i = 0; i < indexed.size(); ++i)
-        entries[fill[bucketOfEntry[i]]++] = indexed[i];
+}
+
+void BubbleGrid::build(const std::vector<Placed>& placed) {
+    // Counting sort into buckets, keeping board order within each. Counts go two places up so
+    // that after the prefix sums bucketStart[b + 1] is where bucket b begins; placing the entries
+    // moves it on to where bucket b ends, which is where bucket b + 1 begins.
+    const std::size_t bucketCount = std::size_t{bucketMask} + 1;
+    bucketStart.assign(bucketCount + 2, 0);
+    for (const Placed& p : placed)
+        ++bucketStart[p.bucket + 2];
+    for (std::size_t b = 2; b < bucketStart.size(); ++b)
+        bucketStart[b] += bucketStart[b - 1];
+    entries.resize(placed.size());
+    for (const Placed& p : placed)
+        entries[bucketStart[p.bucket + 1]++] = p.index;
 }

@@ -34,45 +34,51 @@ class BubbleGrid {
 
     static bool inRange(std::pair<float, float> position);
     static Cell cellOf(std::pair<float, float> position);
-    std::size_t bucketOf(Cell cell) const;
+    std::uint32_t bucketOf(Cell cell) const;
     // The distinct buckets of the 3 x 3 cells around cell; returns how many were written.
-    int neighbourBuckets(Cell cell, std::size_t (&buckets)[kNeighbourhood]) const;
-    void build(const std::vector<std::size_t>& indexed, const std::vector<Cell>& cells);
+    int neighbourBuckets(Cell cell, std::uint32_t (&buckets)[kNeighbourhood]) const;
+    struct Placed {
+        std::uint32_t index;
+        std::uint32_t bucket;
+    };
+    void sizeBuckets(std::size_t count);
+    void build(const std::vector<Placed>& placed);
 
-    std::size_t bucketMask = 0;
+    // 32-bit fields keep a 5,000-bubble grid small enough to stay in cache.
+    std::uint32_t bucketMask = 0;
     // Bucket b holds entries[bucketStart[b]] up to entries[bucketStart[b + 1]].
-    std::vector<std::size_t> bucketStart;
-    std::vector<std::size_t> entries;
-    std::vector<std::size_t> overflow;
+    std::vector<std::uint32_t> bucketStart;
+    std::vector<std::uint32_t> entries;
+    std::vector<std::uint32_t> overflow;
 };
 
 template <class Keep> BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep) {
-    std::vector<std::size_t> indexed;
-    std::vector<Cell> cells;
+    sizeBuckets(list.size());
+    std::vector<Placed> placed;
+    placed.reserve(list.size());
     for (std::size_t index = 0; index < list.size(); ++index) {
         const Bubble* bubble = list[index];
         if (!keep(bubble))
             continue;
-        if (!inRange(bubble->position())) {
-            overflow.push_back(index);
-            continue;
-        }
-        indexed.push_back(index);
-        cells.push_back(cellOf(bubble->position()));
+        const auto slot = static_cast<std::uint32_t>(index);
+        if (inRange(bubble->position()))
+            placed.push_back({slot, bucketOf(cellOf(bubble->position()))});
+        else
+            overflow.push_back(slot);
     }
-    build(indexed, cells);
+    build(placed);
 }
 
 template <class Visit>
 void BubbleGrid::forEachNear(std::pair<float, float> position, Visit visit) const {
     if (!inRange(position)) {
-        for (std::size_t index : overflow)
-            visit(index);
+        for (std::uint32_t index : overflow)
+            visit(std::size_t{index});
         return;
     }
-    std::size_t buckets[kNeighbourhood];
+    std::uint32_t buckets[kNeighbourhood];
     const int count = neighbourBuckets(cellOf(position), buckets);
     for (int i = 0; i < count; ++i)
-        for (std::size_t k = bucketStart[buckets[i]]; k < bucketStart[buckets[i] + 1]; ++k)
-            visit(entries[k]);
+        for (std::uint32_t k = bucketStart[buckets[i]]; k < bucketStart[buckets[i] + 1]; ++k)
+            visit(std::size_t{entries[k]});
 }
