@@ -1,7 +1,7 @@
 // Modal dialogs from classic templates: the box is an owned popup with the template's controls,
 // run by its own message loop until EndDialog.
 #include "DialogTemplate.h"
-#include "ResourceExtent.h"
+#include "ModuleResources.h"
 #include "WindowManager.h"
 
 namespace coredll {
@@ -123,11 +123,12 @@ INT_PTR runDialog(HINSTANCE instance, const void* data, std::size_t size, HWND o
 
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner,
                                 DLGPROC dialogProc, LPARAM initParam) {
-    std::size_t size = coredll::resourceBytesFrom(dialogTemplate);
-    if (size == 0) {
+    std::size_t size = 0;
+    const std::uint8_t* data = coredll::resourceBytesAt(dialogTemplate, &size);
+    if (data == nullptr) {
         return -1;
     }
-    return coredll::runDialog(instance, dialogTemplate, size, owner, dialogProc, initParam);
+    return coredll::runDialog(instance, data, size, owner, dialogProc, initParam);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

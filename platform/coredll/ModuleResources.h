@@ -32,6 +32,11 @@ struct ResourceEntry {
 // the first record that is malformed or does not fit, keeping the ones before it.
 std::vector<ResourceEntry> parseResourceFile(const std::uint8_t* data, std::size_t size);
 
+// Resource data that comes back as a bare pointer (a dialog template): a pointer into a resource,
+// or the handle LoadResource gave for it. The bytes from there to the end of that resource, with
+// *size their count; null (and 0) when it is neither.
+const std::uint8_t* resourceBytesAt(const void* pointerOrHandle, std::size_t* size);
+
 // Replaces the program's resources by those in the .res image (null or empty: none).
 void registerProgramResources(const void* data, std::size_t size);
 

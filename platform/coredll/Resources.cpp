@@ -2,6 +2,8 @@
 // executable is the only module here that carries resources.
 #include "ModuleResources.h"
 
+#include <functional>
+
 namespace coredll {
 namespace {
 
@@ -115,6 +117,24 @@ std::vector<ResourceEntry> parseResourceFile(const std::uint8_t* data, std::size
         offset = alignToDword(headerEnd + dataSize);
     }
     return entries;
+}
+
+const std::uint8_t* resourceBytesAt(const void* pointerOrHandle, std::size_t* size) {
+    *size = 0;
+    if (const ResourceEntry* entry = entryFor(reinterpret_cast<std::uintptr_t>(pointerOrHandle))) {
+        *size = entry->size;
+        return entry->data;
+    }
+    const std::uint8_t* at = static_cast<const std::uint8_t*>(pointerOrHandle);
+    // std::less orders pointers into unrelated objects too.
+    std::less<const std::uint8_t*> before;
+    for (const ResourceEntry& entry : programResources()) {
+        if (!before(at, entry.data) && before(at, entry.data + entry.size)) {
+            *size = static_cast<std::size_t>(entry.data + entry.size - at);
+            return at;
+        }
+    }
+    return nullptr;
 }
 
 void registerProgramResources(const void* data, std::size_t size) {
