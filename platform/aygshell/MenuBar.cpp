@@ -18,7 +18,8 @@ std::vector<coredll::MenuCommand> popupCommands(const MenuItem& popup) {
     std::vector<coredll::MenuCommand> commands;
     for (const MenuItem& item : popup.items) {
         // Separators, nested popups and greyed items cannot be chosen.
-        bool choosable = item.command != 0 && (item.flags & (kMenuPopup | kMenuGrayed | kMenuDisabled)) == 0;
+        bool choosable =
+            item.command != 0 && (item.flags & (kMenuPopup | kMenuGrayed | kMenuDisabled)) == 0;
         if (choosable) {
             commands.push_back(coredll::MenuCommand{item.text, item.command});
         }

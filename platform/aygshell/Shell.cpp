@@ -11,7 +11,9 @@ bool validActivateInfo(const SHACTIVATEINFO* info) {
 
 } // namespace
 
-BOOL SHInitExtraControls() { return TRUE; }
+BOOL SHInitExtraControls() {
+    return TRUE;
+}
 
 // The device has no input panel here, so there is no panel state to save or restore; the record
 // only follows the activation.

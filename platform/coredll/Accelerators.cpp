@@ -52,7 +52,9 @@ WORD matchAccelerator(const std::vector<Accelerator>& table, const MSG& message,
     return 0;
 }
 
-void resetAccelerators() { tables().clear(); }
+void resetAccelerators() {
+    tables().clear();
+}
 
 } // namespace coredll
 

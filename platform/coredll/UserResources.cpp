@@ -22,8 +22,7 @@ constexpr std::uintptr_t kWhiteBrush = 0x00500000;
 
 } // namespace
 
-std::optional<std::u16string> stringFromTable(const void* data, std::size_t size,
-                                              unsigned index) {
+std::optional<std::u16string> stringFromTable(const void* data, std::size_t size, unsigned index) {
     ResourceReader reader(data, size);
     for (unsigned entry = 0; entry < kStringsPerBlock; ++entry) {
         WORD length;
@@ -80,7 +79,8 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
         at = icons.insert(icons.end(), found);
     }
     // Loading an icon twice gives the same handle, as on the device.
-    return reinterpret_cast<HICON>(0x00600000 + 4 * static_cast<std::uintptr_t>(at - icons.begin()));
+    return reinterpret_cast<HICON>(0x00600000 +
+                                   4 * static_cast<std::uintptr_t>(at - icons.begin()));
 }
 
 HGDIOBJ GetStockObject(int object) {
