@@ -3,6 +3,7 @@
 #include "Backend.h"
 #include "Handheld.h"
 #include "Options.h"
+#include "backends/sdl/SdlBackend.h"
 
 #include "emulator/core/Trace.h"
 
@@ -24,8 +25,11 @@ std::string programName(const char* argv0) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// Headless is the only backend so far; a windowed one will be preferred when it is available.
-const emulator::Backend& chooseBackend(const emulator::Options&) {
+// A window when there is a display to open it on, unless --headless asks for none.
+const emulator::Backend& chooseBackend(const emulator::Options& options) {
+    if (!options.headless && emulator::sdlBackend().available()) {
+        return emulator::sdlBackend();
+    }
     return emulator::headlessBackend();
 }
 

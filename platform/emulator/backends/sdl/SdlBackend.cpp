@@ -1,0 +1,398 @@
+#include "SdlBackend.h"
+
+#include "Gamepad.h"
+#include "IconImage.h"
+#include "KeyMap.h"
+#include "Presenter.h"
+#include "Rendezvous.h"
+#include "Shake.h"
+#include "Tilt.h"
+
+#include "coredll/WindowSystem.h"
+#include "emulator/Chrome.h"
+#include "emulator/Input.h"
+#include "emulator/PngFile.h"
+#include "emulator/Timeline.h"
+#include "emulator/core/Clock.h"
+#include "emulator/core/ForeignWindows.h"
+#include "emulator/core/Screen.h"
+#include "handset/DeviceProfile.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace emulator {
+namespace {
+
+constexpr std::uint16_t kProgramIcon = 101;
+constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a second at most
+constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
+constexpr int kShakeAmplitude = 3;                       // screen pixels
+constexpr int kMostWheelSteps = 8;
+
+struct WindowedRun {
+    explicit WindowedRun(const Options& runOptions)
+        : options(&runOptions), timeline(runOptions), rendezvous(sdl::privateRuntimeFolder()) {}
+
+    const Options* options;
+    Timeline timeline;
+    sdl::Presenter presenter;
+    sdl::Gamepad gamepad;
+    sdl::Shake shake;
+    sdl::Rendezvous rendezvous;
+    bool active = true;
+    bool closeSent = false;
+    std::int64_t lastPresent = -kPresentMicroseconds;
+    bool pointerKnown = false;
+    int pointerX = 0; // screen pixels
+    int pointerY = 0;
+};
+
+std::unique_ptr<WindowedRun> run;
+
+// --- presenting -------------------------------------------------------------------------------
+
+void setWindowIcon() {
+    sdl::IconImage icon;
+    if (sdl::loadProgramIcon(kProgramIcon, icon))
+        run->presenter.setIcon(icon);
+}
+
+// The window appears with the program's first idle moment, so a second copy that only finds the
+// first one and ends never shows anything. Without it the run cannot be played: it ends with an
+// error rather than running on unseen.
+void ensureWindow() {
+    if (run->presenter.isOpen())
+        return;
+    std::string error;
+    if (!run->presenter.open(run->options->scale, error)) {
+        std::fprintf(stderr, "emulator: cannot open a window: %s\n", error.c_str());
+        std::exit(1);
+    }
+    setWindowIcon();
+}
+
+void presentIfDue() {
+    std::int64_t now = nowMicroseconds();
+    bool shaking = run->shake.active(now);
+    if (now - run->lastPresent < kPresentMicroseconds)
+        return;
+    ensureWindow();
+    run->lastPresent = now;
+    drawChrome(screen());
+    run->presenter.setTitle(coredll::chromeView().title);
+    run->presenter.followScreenSize();
+    int shake = shaking ? run->shake.offset(now, kShakeAmplitude * run->options->scale) : 0;
+    run->presenter.present(shake);
+}
+
+// --- the accelerometer ------------------------------------------------------------------------
+
+void updateTilt() {
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    if (!profile.hasAccelerometer)
+        return;
+    sdl::Vector3 screenFrame{};
+    if (run->options->mouseTilt) {
+        if (!run->pointerKnown)
+            return;
+        const Screen& shown = screen();
+        float pivotX = 0, pivotY = 0;
+        sdl::aimPivot(0, coredll::kTaskbarHeight, shown.width,
+                      shown.height - coredll::kMenuBarHeight, &pivotX, &pivotY);
+        screenFrame = sdl::screenFrameTowards(pivotX, pivotY, static_cast<float>(run->pointerX),
+                                              static_cast<float>(run->pointerY));
+    } else {
+        float reading[3];
+        if (!run->gamepad.readAccelerometer(reading))
+            return;
+        screenFrame = sdl::screenFrameFromPad(reading);
+    }
+    sdl::Vector3 device = sdl::deviceFrameFromScreenFrame(screenFrame, coredll::displayRotation());
+    profile.accelerometerVector = {device.x, device.y, device.z};
+}
+
+// --- input --------------------------------------------------------------------------------------
+
+void setActive(bool active) {
+    if (run->active == active)
+        return;
+    run->active = active;
+    coredll::setActive(active);
+}
+
+void closeProgram() {
+    if (coredll::mainWindowDestroyed())
+        return;
+    run->closeSent = true;
+    coredll::closeMainWindow();
+}
+
+void handleKey(const SDL_KeyboardEvent& key) {
+    if (key.keysym.scancode == SDL_SCANCODE_F5) {
+        if (!key.repeat)
+            coredll::rotateDisplay((coredll::displayRotation() + 90) % 360);
+        return;
+    }
+    sdl::DeviceKey device = sdl::deviceKeyFor(key.keysym.scancode);
+    if (device.virtualKey != 0)
+        coredll::pressKey(device.virtualKey, device.scanCode, (key.keysym.mod & KMOD_CTRL) != 0);
+}
+
+void handleWheel(const SDL_MouseWheelEvent& wheel) {
+    if (!handset::deviceProfile().hasWheelKey)
+        return; // a device without a wheel key has nothing to turn
+    int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    bool up = steps > 0;
+    steps = std::min(std::abs(steps), kMostWheelSteps);
+    for (int i = 0; i < steps; ++i)
+        coredll::pressKey(up ? VK_UP : VK_DOWN,
+                          up ? handset::kWheelUpScanCode : handset::kWheelDownScanCode);
+}
+
+void trackPointer(int windowX, int windowY) {
+    int x = 0, y = 0;
+    if (run->presenter.screenPointAt(windowX, windowY, &x, &y)) {
+        run->pointerKnown = true;
+        run->pointerX = x;
+        run->pointerY = y;
+    }
+}
+
+void handlePadButton(const SDL_ControllerButtonEvent& button) {
+    switch (button.button) {
+    case SDL_CONTROLLER_BUTTON_A:
+        coredll::pressKey(VK_RETURN, 0x1C);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        coredll::pressKey(VK_LEFT, 0x4B);
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        coredll::pressKey(VK_RIGHT, 0x4D);
+        break;
+    default:
+        break;
+    }
+}
+
+void handleWindowEvent(const SDL_WindowEvent& window) {
+    switch (window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        setActive(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        setActive(false);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        closeProgram();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        run->presenter.invalidate();
+        run->lastPresent = -kPresentMicroseconds;
+        break;
+    default:
+        break;
+    }
+}
+
+void handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: // also a terminal's interrupt or a termination signal
+        closeProgram();
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event.key);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            int x = 0, y = 0;
+            if (run->presenter.screenPointAt(event.button.x, event.button.y, &x, &y))
+                coredll::tapScreen(x, y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        trackPointer(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEWHEEL:
+        handleWheel(event.wheel);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+        run->gamepad.handleDeviceEvent(event);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        handlePadButton(event.cbutton);
+        break;
+    default:
+        break;
+    }
+}
+
+// --- the run's timeline (script, screenshots, --frames) ----------------------------------------
+
+void takeScreenshot(const Screenshot& screenshot) {
+    drawChrome(screen());
+    std::string error;
+    if (!writePng(screen(), screenshot.path, error))
+        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
+                     static_cast<long long>(screenshot.frame), error.c_str());
+}
+
+void performDueActions() {
+    Timeline::Action action{};
+    while (run->timeline.takeDue(nowMicroseconds(), action)) {
+        switch (action.kind) {
+        case Timeline::Kind::Screenshot:
+            takeScreenshot(run->options->screenshots[action.index]);
+            break;
+        case Timeline::Kind::Event:
+            deliverEvent(run->options->script[action.index]);
+            break;
+        case Timeline::Kind::Close:
+            closeProgram();
+            break;
+        }
+    }
+}
+
+// --- idling -------------------------------------------------------------------------------------
+
+// Waits at most this long for the next host event (never spinning), then handles every event that
+// is queued and whatever else is due.
+void serviceFor(std::int64_t microseconds) {
+    presentIfDue();
+    SDL_Event event;
+    int waitMilliseconds = static_cast<int>(std::clamp<std::int64_t>(microseconds / 1000, 1, 1000));
+    if (SDL_WaitEventTimeout(&event, waitMilliseconds) != 0) {
+        handleEvent(event);
+        while (SDL_PollEvent(&event) != 0)
+            handleEvent(event);
+    }
+    if (run->rendezvous.takeComeForwardRequests())
+        run->presenter.raise();
+    updateTilt();
+    performDueActions();
+}
+
+std::int64_t untilNextDeadline() {
+    std::int64_t now = nowMicroseconds();
+    std::int64_t wait = kLongestWaitMicroseconds;
+    if (const Timeline::Action* next = run->timeline.next())
+        wait = std::min(wait, next->time - now);
+    if (run->shake.active(now))
+        wait = std::min(wait, kPresentMicroseconds);
+    return wait;
+}
+
+void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
+    if (reason == coredll::IdleReason::WaitMessage) {
+        serviceFor(untilNextDeadline());
+        return;
+    }
+    // Sleep(0) gives up the processor until the next event or for one millisecond.
+    std::int64_t deadline = nowMicroseconds() + static_cast<std::int64_t>(milliseconds) * 1000;
+    do {
+        serviceFor(milliseconds == 0 ? 1000
+                                     : std::min(deadline - nowMicroseconds(), untilNextDeadline()));
+    } while (nowMicroseconds() < deadline);
+}
+
+// --- device hooks -------------------------------------------------------------------------------
+
+void playNotes(const SmiHapticsNote* notes, std::uint32_t count) {
+    std::uint32_t duration = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        duration = std::min<std::uint32_t>(duration + notes[i].durationMs, 10000);
+    std::uint8_t strength = count > 0 ? notes[0].strength : 0;
+    if (!run->gamepad.rumble(strength, duration))
+        run->shake.start(nowMicroseconds());
+}
+
+void turnLedOn(std::uint32_t, const SmiLedPattern& pattern) {
+    run->gamepad.setLed(pattern.color);
+}
+
+void publishWindow(const std::u16string& className, const std::u16string& title) {
+    run->rendezvous.publish(className, title);
+}
+
+bool findWindow(const std::u16string& className, const std::u16string& title) {
+    return run->rendezvous.find(className, title);
+}
+
+void bringWindowForward(const std::u16string& className, const std::u16string& title) {
+    run->rendezvous.askToComeForward(className, title);
+}
+
+void setUpDevice(const Options& options) {
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    if (!options.accelerometerRefused && (options.mouseTilt || run->gamepad.hasAccelerometer()))
+        profile.hasAccelerometer = true;
+    profile.onPlayNotes = playNotes;
+    profile.onLedTurnOn = turnLedOn;
+    ForeignWindowHooks hooks;
+    hooks.publish = publishWindow;
+    hooks.find = findWindow;
+    hooks.bringForward = bringWindowForward;
+    setForeignWindowHooks(hooks);
+}
+
+// --- the contract -------------------------------------------------------------------------------
+
+bool available() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0'))
+        return false;
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+bool start(const Options& options, std::string& error) {
+    if (!available()) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    setClockMode(ClockMode::Real);
+    resetClock();
+    run = std::make_unique<WindowedRun>(options);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        run->gamepad.openFirst();
+    setUpDevice(options);
+    coredll::setIdleHandler(onIdle);
+    return true;
+}
+
+void finish() {
+    coredll::setIdleHandler(nullptr);
+    setForeignWindowHooks({});
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    profile.onPlayNotes = nullptr;
+    profile.onLedTurnOn = nullptr;
+    while (const Timeline::Action* next = run->timeline.next()) {
+        if (next->kind == Timeline::Kind::Screenshot)
+            std::fprintf(stderr,
+                         "emulator: --screenshot %lld: the program ended before that frame\n",
+                         static_cast<long long>(run->options->screenshots[next->index].frame));
+        Timeline::Action skipped{};
+        run->timeline.takeDue(next->time, skipped);
+    }
+    run.reset();
+    SDL_Quit();
+}
+
+} // namespace
+
+const Backend& sdlBackend() {
+    static const Backend backend{"sdl", available, start, finish};
+    return backend;
+}
+
+} // namespace emulator
