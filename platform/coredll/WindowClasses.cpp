@@ -118,11 +118,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     spec.exStyle = exStyle;
     spec.owner = parent;
     spec.bounds = coredll::placement(style, x, y, width, height);
-    spec.parameter = parameter;
     bool topLevel = parent == nullptr && (style & WS_CHILD) == 0;
     std::u16string publishedClass = spec.className;
     std::u16string publishedTitle = spec.title;
-    HWND window = coredll::createWindow(std::move(spec));
+    HWND window = coredll::createWindow(std::move(spec), parameter);
     if (window != nullptr && topLevel) {
         // Other copies of the program, in other processes, look for this window by class and title.
         emulator::publishWindow(publishedClass, publishedTitle);

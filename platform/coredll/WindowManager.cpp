@@ -51,6 +51,20 @@ bool answerClientArea(const void* window, std::int32_t ltrb[4]) {
     return true;
 }
 
+CREATESTRUCTW creationRecord(const Window& window, DWORD style, LPVOID parameter) {
+    CREATESTRUCTW create{};
+    create.lpCreateParams = parameter;
+    create.hInstance = window.instance;
+    create.hwndParent = window.owner;
+    create.x = window.bounds.left;
+    create.y = window.bounds.top;
+    create.cx = widthOf(window.bounds);
+    create.cy = heightOf(window.bounds);
+    create.style = static_cast<LONG>(style);
+    create.dwExStyle = window.exStyle;
+    return create;
+}
+
 void bringForward(HWND handle) {
     auto& order = table().order;
     auto at = std::find(order.begin(), order.end(), handle);
@@ -101,41 +115,27 @@ RECT workArea() {
     return RECT{0, kTaskbarHeight, screen.width, bottom};
 }
 
-HWND createWindow(WindowSpec spec) {
+HWND createWindow(WindowSpec spec, LPVOID parameter) {
     emulator::setClientAreaQuery(answerClientArea);
+    DWORD style = spec.style;
     auto window = std::make_unique<Window>();
+    static_cast<WindowSpec&>(*window) = std::move(spec);
+    window->style &= ~WS_VISIBLE;
     HWND handle = reinterpret_cast<HWND>(nextHandle);
     nextHandle += 4;
     window->handle = handle;
-    window->proc = spec.proc;
-    window->instance = spec.instance;
-    window->className = std::move(spec.className);
-    window->title = std::move(spec.title);
-    window->style = spec.style & ~WS_VISIBLE;
-    window->exStyle = spec.exStyle;
-    window->owner = spec.owner;
-    window->bounds = spec.bounds;
-    window->dialog = std::move(spec.dialog);
-    window->softKeys = std::move(spec.softKeys);
     bool child = isChild(*window);
+    HWND owner = window->owner;
+    RECT bounds = window->bounds;
+    CREATESTRUCTW create = creationRecord(*window, style, parameter);
     table().windows[keyOf(handle)] = std::move(window);
     if (!child) {
         table().order.insert(table().order.begin(), handle);
-        if (table().main == nullptr && spec.owner == nullptr) {
+        if (table().main == nullptr && owner == nullptr) {
             table().main = handle;
         }
     }
 
-    CREATESTRUCTW create{};
-    create.lpCreateParams = spec.parameter;
-    create.hInstance = spec.instance;
-    create.hwndParent = spec.owner;
-    create.x = spec.bounds.left;
-    create.y = spec.bounds.top;
-    create.cx = widthOf(spec.bounds);
-    create.cy = heightOf(spec.bounds);
-    create.style = static_cast<LONG>(spec.style);
-    create.dwExStyle = spec.exStyle;
     if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
         return nullptr;
@@ -143,9 +143,8 @@ HWND createWindow(WindowSpec spec) {
     if (findWindow(handle) == nullptr) {
         return nullptr;
     }
-    SendMessageW(handle, WM_SIZE, SIZE_RESTORED,
-                 MAKELPARAM(widthOf(spec.bounds), heightOf(spec.bounds)));
-    if ((spec.style & WS_VISIBLE) != 0) {
+    SendMessageW(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(widthOf(bounds), heightOf(bounds)));
+    if ((style & WS_VISIBLE) != 0) {
         ShowWindow(handle, SW_SHOW);
     }
     return findWindow(handle) == nullptr ? nullptr : handle;

@@ -42,25 +42,6 @@ struct DialogState {
     std::vector<DialogControl> controls;
 };
 
-struct Window {
-    HWND handle = nullptr;
-    WNDPROC proc = nullptr;
-    HINSTANCE instance = nullptr;
-    std::u16string className;
-    std::u16string title;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    HWND owner = nullptr; // the parent of a child window
-    RECT bounds{};        // screen pixels; a child's are in its parent's client area
-    bool visible = false;
-    bool needsPaint = false;
-    bool destroying = false;
-    std::unique_ptr<DialogState> dialog;
-    std::unique_ptr<std::vector<SoftKey>> softKeys; // set on a menu bar window
-};
-
-bool isChild(const Window& window);
-
 // What CreateWindowExW has worked out; internal windows (dialogs, menu bars) come in here too.
 struct WindowSpec {
     WNDPROC proc = nullptr;
@@ -69,16 +50,24 @@ struct WindowSpec {
     std::u16string title;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND owner = nullptr;
-    RECT bounds{};
-    LPVOID parameter = nullptr;
+    HWND owner = nullptr; // the parent of a child window
+    RECT bounds{};        // screen pixels; a child's are in its parent's client area
     std::unique_ptr<DialogState> dialog;
-    std::unique_ptr<std::vector<SoftKey>> softKeys;
+    std::unique_ptr<std::vector<SoftKey>> softKeys; // set on a menu bar window
 };
+
+struct Window : WindowSpec {
+    HWND handle = nullptr;
+    bool visible = false;
+    bool needsPaint = false;
+    bool destroying = false;
+};
+
+bool isChild(const Window& window);
 
 // Sends WM_CREATE and WM_SIZE, then shows a visible window; null when the window refused
 // creation or was destroyed meanwhile.
-HWND createWindow(WindowSpec spec);
+HWND createWindow(WindowSpec spec, LPVOID parameter = nullptr);
 Window* findWindow(HWND handle);
 // Moves and resizes; sends WM_SIZE when the size changed.
 void setWindowBounds(HWND handle, const RECT& bounds);
