@@ -13,8 +13,8 @@ void DrawList::add(const RECT& source, const RECT& destination) {
     ++count;
 }
 
-void DrawList::blit(IDirectDrawSurface* spriteSurface, IDirectDrawSurface* backBuffer,
-                    int xOffset, int yOffset) const {
+void DrawList::blit(IDirectDrawSurface* spriteSurface, IDirectDrawSurface* backBuffer, int xOffset,
+                    int yOffset) const {
     if (backBuffer == nullptr) {
         return;
     }

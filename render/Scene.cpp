@@ -22,7 +22,8 @@ constexpr float aimMarkHalfSide = 4.0f;
 } // namespace
 
 Scene::Scene(Viewport* viewport, Board* board, AimControl* aim, DrawList* drawList)
-    : viewport(viewport), board(board), drawList(drawList), aim(aim) {}
+    : viewport(viewport), board(board), drawList(drawList), aim(aim) {
+}
 
 void Scene::fill() {
     const float scale = viewport->getScale();
@@ -35,7 +36,8 @@ void Scene::fill() {
         viewport->queueBubble(*bubble);
     }
 
-    const float farDistance = static_cast<float>(static_cast<double>(viewport->getBoardSize()) / 8.0);
+    const float farDistance =
+        static_cast<float>(static_cast<double>(viewport->getBoardSize()) / 8.0);
     const float angle = aim->angleRadians();
     addAimMark(farDistance, angle, scale);
     addAimMark(farDistance / 2.0f, angle, scale);
@@ -47,10 +49,10 @@ void Scene::addAimMark(float distance, float angleRadians, float scale) {
     const float dx = static_cast<float>(static_cast<double>(distance) * std::sin(angle));
     const float dy = static_cast<float>(static_cast<double>(distance) * std::cos(angle));
     const float px = (boardSize / 2.0f + dx) * scale;
-    const float py = static_cast<float>(
-        (static_cast<double>(boardSize) - static_cast<double>(launcherHeight) -
-         static_cast<double>(dy)) *
-        static_cast<double>(scale));
+    const float py =
+        static_cast<float>((static_cast<double>(boardSize) - static_cast<double>(launcherHeight) -
+                            static_cast<double>(dy)) *
+                           static_cast<double>(scale));
     const RECT destination = {
         truncateToInt(px - aimMarkHalfSide), truncateToInt(py - aimMarkHalfSide),
         truncateToInt(px + aimMarkHalfSide), truncateToInt(py + aimMarkHalfSide)};
