@@ -1,0 +1,7 @@
+// The program icon: three bubbles stacked like a shot about to land, at 64, 48, 32 and 16 pixels,
+// each in 256 colours and in 24-bit colour, written as one .ico file.
+#pragma once
+
+#include <string>
+
+bool writeProgramIcon(const std::string& path);
