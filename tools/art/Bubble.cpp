@@ -6,10 +6,10 @@
 namespace {
 
 const BubbleStyle styles[8] = {
-    {{96, 96, 100}, Mark::Ring, false},         {{36, 86, 232}, Mark::Dot, false},
-    {{44, 184, 60}, Mark::Plus, true},          {{40, 206, 222}, Mark::Cross, true},
-    {{222, 40, 40}, Mark::HorizontalBar, false}, {{150, 62, 204}, Mark::Triangle, false},
-    {{242, 214, 40}, Mark::VerticalBar, true},  {{204, 204, 210}, Mark::Diamond, true},
+    {{74, 74, 80}, Mark::Ring, false},           {{36, 86, 232}, Mark::Dot, false},
+    {{44, 184, 60}, Mark::Plus, true},           {{40, 206, 222}, Mark::Cross, true},
+    {{222, 40, 40}, Mark::HorizontalBar, false}, {{172, 70, 224}, Mark::Triangle, false},
+    {{242, 214, 40}, Mark::VerticalBar, true},   {{214, 214, 220}, Mark::Diamond, true},
 };
 
 constexpr Rgb lightMark = {250, 250, 250};
@@ -93,8 +93,9 @@ Shade shadeAt(Rgb base, double u, double v, double gloss) {
     // Half vector between the light and the viewer (0, 0, 1).
     const double hx = lx / length, hy = ly / length, hz = lz / length + 1.0;
     const double hLength = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const double specular = gloss * std::pow(std::max(0.0, (u * hx + v * hy + z * hz) / hLength), 48.0);
-    const double light = 0.28 + 0.82 * diffuse;
+    const double specular =
+        gloss * std::pow(std::max(0.0, (u * hx + v * hy + z * hz) / hLength), 48.0);
+    const double light = 0.36 + 0.78 * diffuse;
     const double rim = 0.75 + 0.25 * z;
     auto channel = [&](std::uint8_t c) {
         return std::min(255.0, c * light * rim + 235.0 * specular);
@@ -108,7 +109,9 @@ std::uint8_t toByte(double value) {
 
 } // namespace
 
-const BubbleStyle& bubbleStyle(int colorIndex) { return styles[colorIndex & 7]; }
+const BubbleStyle& bubbleStyle(int colorIndex) {
+    return styles[colorIndex & 7];
+}
 
 void paintBubble(Image& image, int left, int top, int size, int colorIndex, bool withMark) {
     const BubbleStyle& style = bubbleStyle(colorIndex);
@@ -122,8 +125,7 @@ void paintBubble(Image& image, int left, int top, int size, int colorIndex, bool
     const double gloss = size <= 16 ? 0.5 : 1.0;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const bool markPixel =
-                pixelMarks && smallMarks[static_cast<int>(mark)][y][x] == '#';
+            const bool markPixel = pixelMarks && smallMarks[static_cast<int>(mark)][y][x] == '#';
             Shade sum;
             int covered = 0;
             for (int sy = 0; sy < samples; ++sy) {
@@ -134,8 +136,8 @@ void paintBubble(Image& image, int left, int top, int size, int colorIndex, bool
                         continue;
                     }
                     const bool marked = pixelMarks ? markPixel : onMark(mark, u, v);
-                    const Shade s = shadeAt(marked ? markColor : style.color, u, v,
-                                            marked ? 0.0 : gloss);
+                    const Shade s =
+                        shadeAt(marked ? markColor : style.color, u, v, marked ? 0.0 : gloss);
                     sum.r += s.r;
                     sum.g += s.g;
                     sum.b += s.b;

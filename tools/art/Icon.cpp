@@ -37,7 +37,8 @@ std::array<Rgb, 256> iconPalette() {
     for (int r = 0; r < 6; ++r) {
         for (int g = 0; g < 6; ++g) {
             for (int b = 0; b < 6; ++b) {
-                palette[n++] = {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51),
+                palette[n++] = {static_cast<std::uint8_t>(r * 51),
+                                static_cast<std::uint8_t>(g * 51),
                                 static_cast<std::uint8_t>(b * 51)};
             }
         }

@@ -20,7 +20,8 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
 } // namespace
 
 Image::Image(int width, int height, Rgb fill)
-    : width_(width), height_(height), pixels(static_cast<std::size_t>(width) * height, fill) {}
+    : width_(width), height_(height), pixels(static_cast<std::size_t>(width) * height, fill) {
+}
 
 void Image::set(int x, int y, Rgb color) {
     if (x >= 0 && y >= 0 && x < width_ && y < height_) {

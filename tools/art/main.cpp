@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argv[1];
     const Image sheet = drawSpriteSheet();
-    bool written = writeBmp(sheet, folder + "/sprites.bmp") &&
-                   writeProgramIcon(folder + "/vantrel.ico");
+    bool written =
+        writeBmp(sheet, folder + "/sprites.bmp") && writeProgramIcon(folder + "/vantrel.ico");
     if (argc >= 4 && std::string(argv[2]) == "--preview") {
         written = written && writePng(sheet, std::string(argv[3]) + "/sprites.png", 1) &&
                   writePng(smallBubbles(sheet), std::string(argv[3]) + "/small-bubbles.png", 8);
