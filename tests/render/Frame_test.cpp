@@ -1,0 +1,111 @@
+// One real frame: the shipped level, the embedded sprite sheet loaded through GDI, the scene
+// blitted into the back buffer and presented, checked pixel by pixel.
+#include "app/AimControl.h"
+#include "app/ShellState.h"
+#include "game/Board.h"
+#include "level/LevelLoader.h"
+#include "render/Display.h"
+#include "render/DrawList.h"
+#include "render/Scene.h"
+#include "render/Viewport.h"
+#include "tests/platform/ddraw/DirectDrawTesting.h"
+
+using namespace ddraw_testing;
+
+namespace {
+
+constexpr std::uint32_t tileBlue = 0x2419FF;
+constexpr std::uint32_t tileMagenta = 0xDA23FF;
+constexpr int side = 240;       // the board square: the smaller client dimension
+constexpr int offsetY = 40;     // centring offset of the square in a 240 x 320 client
+constexpr int bufferSide = 320; // the back buffer: the larger client dimension
+
+class Frame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        emulator::clearFaults();
+        emulator::screen().resize(240, 320);
+        clientRect = {0, 0, 240, 320};
+        screenRect = {0, 0, 240, 320};
+        ASSERT_TRUE(CreateDirectDraw(nullptr));
+        ASSERT_TRUE(CreateSurfaces(nullptr));
+        ASSERT_TRUE(LoadSpriteSheet());
+        loadLevel(&board, 0);
+        ASSERT_GT(board.bubbleCount(), 20) << "Level-0.txt beside the test program";
+    }
+    void TearDown() override { ReleaseDisplay(); }
+
+    void composeFrame() {
+        Viewport viewport(512.0f, 32.0f, static_cast<float>(side), &drawList);
+        Scene scene(&viewport, &board, &aim, &drawList);
+        scene.fill();
+        drawList.blit(spriteSurface, backBuffer, 0, offsetY);
+        back = pixelsOf(backBuffer);
+        sprites = pixelsOf(spriteSurface);
+        ASSERT_EQ(back.size(), static_cast<std::size_t>(bufferSide * bufferSide));
+    }
+    std::uint32_t backAt(int x, int y) const { return back[y * bufferSide + x]; }
+    std::uint32_t spriteAt(int x, int y) const { return sprites[y * 512 + x]; }
+
+    Board board;
+    AimControl aim;
+    std::vector<std::uint32_t> back;
+    std::vector<std::uint32_t> sprites;
+};
+
+TEST_F(Frame, OutsideTheBoardSquareStaysBlack) {
+    composeFrame();
+    for (int y = 0; y < bufferSide; ++y) {
+        for (int x = 0; x < bufferSide; ++x) {
+            if (x >= side || y < offsetY || y >= offsetY + side) {
+                ASSERT_EQ(backAt(x, y), 0u) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(Frame, BackgroundIsOneDiamondStretchedOverTheBoard) {
+    composeFrame();
+    // Corners of the square are blue; the top-left one lies under the first bubble's cell,
+    // whose black corner the colour key left out.
+    EXPECT_EQ(backAt(0, offsetY), tileBlue);
+    EXPECT_EQ(backAt(0, offsetY + side - 1), tileBlue);
+    EXPECT_EQ(backAt(side - 1, offsetY + side - 1), tileBlue);
+    EXPECT_EQ(backAt(120, offsetY + 180), tileMagenta);
+    EXPECT_EQ(backAt(10, offsetY + 180), tileBlue);
+}
+
+TEST_F(Frame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
+    composeFrame();
+    // The blue bubble at (160, 32) of the level: cell {32, 64, 64, 96}, drawn on
+    // {60, 0, 90, 30} of the board square. Its rows above the next level row's cells are its own.
+    int own = 0;
+    for (int y = 0; y < 25; ++y) {
+        for (int x = 60; x < 90; ++x) {
+            // Nearest sample of 32 onto 30 pixels.
+            const std::uint32_t sprite =
+                spriteAt(32 + ((2 * (x - 60) + 1) * 32) / 60, 64 + ((2 * y + 1) * 32) / 60);
+            const std::uint32_t pixel = backAt(x, offsetY + y);
+            if (sprite != 0) {
+                ASSERT_EQ(pixel, sprite) << x << "," << y;
+                ++own;
+            } else {
+                ASSERT_TRUE(pixel == tileBlue || pixel == tileMagenta) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(own, 25 * 30 / 2);
+    const std::uint32_t ball = backAt(66, offsetY + 15); // beside the white dot mark
+    EXPECT_GT(ball & 0xFF, 2 * ((ball >> 16) & 0xFF)) << "a blue ball's shaded pixel";
+}
+
+TEST_F(Frame, PresentShowsTheFrameOnTheScreen) {
+    composeFrame();
+    PresentFrame();
+    const std::vector<std::uint32_t>& screen = emulator::screen().pixels;
+    for (const auto& [x, y] : {std::pair{0, 0}, {75, offsetY + 15}, {120, offsetY + 180}}) {
+        EXPECT_EQ(screen[y * 240 + x], backAt(x, y)) << x << "," << y;
+    }
+}
+
+} // namespace
