@@ -74,7 +74,7 @@ void drawTaskbar(Screen& screen, const coredll::ChromeView& view) {
     bar.right -= 4 * kLedRadius; // keep the title off the LED
     if (view.dialogOpen && view.dialog.doneButton) {
         const RECT& done = view.dialog.doneButtonBounds;
-        bar.right = std::min<LONG>(bar.right, done.left);
+        bar.right = std::min<LONG>(bar.right, done.left - 4 * kLedRadius);
         frameRect(screen, done, kBarTextColor);
         drawLabel(screen, done, -1, u"ok", TextStyle{12, true, kBarTextColor});
     }
@@ -82,7 +82,7 @@ void drawTaskbar(Screen& screen, const coredll::ChromeView& view) {
 
     const handset::DeviceProfile& profile = handset::deviceProfile();
     if (profile.hasLed) {
-        int centreX = screen.width - 2 * kLedRadius;
+        int centreX = std::min<int>(screen.width, bar.right + 4 * kLedRadius) - 2 * kLedRadius;
         int centreY = coredll::kTaskbarHeight / 2;
         fillDisc(screen, centreX, centreY, kLedRadius + 1, kBarEdgeColor);
         fillDisc(screen, centreX, centreY, kLedRadius,

@@ -2,6 +2,7 @@
 
 #include "coredll/FileSystem.h"
 #include "coredll/WindowSystem.h"
+#include "emulator/core/Faults.h"
 #include "emulator/core/Trace.h"
 #include "handset/DeviceProfile.h"
 
@@ -43,6 +44,9 @@ bool setUpHandheld(const Options& options, std::string& error) {
         coredll::rotateDisplay(options.rotation);
     }
     setUpPeripherals(options);
+    for (const Fault& fault : options.faults) {
+        failCall(fault.call, static_cast<int>(fault.nth));
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +119,21 @@ std::string parseDeviceRoot(const std::string& value, Options& options) {
     return {};
 }
 
+std::string parseFault(const std::string& value, Options& options) {
+    std::size_t colon = value.find(':');
+    Fault fault{value.substr(0, colon), 0};
+    bool named = !fault.call.empty();
+    for (char c : fault.call) {
+        named = named && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+    }
+    if (!named || (colon != std::string::npos &&
+                   !parseInteger(value.substr(colon + 1), 1, kMaxFrame, fault.nth))) {
+        return "expected CALL or CALL:N (the N-th call fails, counted from 1)";
+    }
+    options.faults.push_back(fault);
+    return {};
+}
+
 std::string readScript(const std::string& path, Options& options) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -157,10 +173,15 @@ struct ValueOption {
 };
 
 constexpr ValueOption kValueOptions[] = {
-    {"--frames", parseFrames, false},         {"--script", readScript, true},
-    {"--screen", parseScreen, false},         {"--rotation", parseRotation, false},
-    {"--tilt", parseTiltVector, false},       {"--trace", parseTracePath, false},
-    {"--screenshot", parseScreenshot, false}, {"--device-root", parseDeviceRoot, false},
+    {"--frames", parseFrames, false},
+    {"--script", readScript, true},
+    {"--screen", parseScreen, false},
+    {"--rotation", parseRotation, false},
+    {"--tilt", parseTiltVector, false},
+    {"--trace", parseTracePath, false},
+    {"--screenshot", parseScreenshot, false},
+    {"--device-root", parseDeviceRoot, false},
+    {"--fail", parseFault, false},
     {"--scale", parseScale, false},
 };
 
@@ -268,6 +289,7 @@ const char* usage() {
            "  --trace FILE             write the API trace (JSON lines) to FILE\n"
            "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
            "  --device-root DIR        host folder that stands for the device's \\\n"
+           "  --fail CALL[:N]          make every (or the N-th) call of a platform function fail\n"
            "in a window (the default when there is a display):\n"
            "  --scale K                window pixels per screen pixel (default 2)\n"
            "  --mouse-tilt             the accelerometer points from the aiming pivot to the "

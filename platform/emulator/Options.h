@@ -15,6 +15,11 @@ struct Screenshot {
     std::string path;
 };
 
+struct Fault {
+    std::string call;
+    std::int64_t nth = 0; // 0: every call
+};
+
 struct Options {
     bool headless = false;
     std::optional<std::int64_t> frames; // close after this many frame intervals
@@ -33,6 +38,7 @@ struct Options {
     std::string tracePath;
     std::vector<Screenshot> screenshots;
     std::string deviceRoot;
+    std::vector<Fault> faults;
     std::u16string commandLine; // what follows "--", for the program
     bool help = false;
     // Windowed runs.

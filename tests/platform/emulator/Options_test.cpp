@@ -75,6 +75,9 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        folder,
                        "--scale=3",
                        "--mouse-tilt",
+                       "--fail",
+                       "CreateSurface:2",
+                       "--fail=ReadFile",
                        "--",
                        "-x",
                        "y"},
@@ -96,6 +99,10 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.screenshots[0].frame, 100);
     EXPECT_EQ(options.screenshots[1].path, folder + "/b.png");
     EXPECT_EQ(options.deviceRoot, folder);
+    ASSERT_EQ(options.faults.size(), 2u);
+    EXPECT_EQ(options.faults[0].call, "CreateSurface");
+    EXPECT_EQ(options.faults[0].nth, 2);
+    EXPECT_EQ(options.faults[1].nth, 0);
     EXPECT_EQ(options.commandLine, u"-x y");
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
@@ -154,6 +161,8 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--screenshot", "1:/no/such/folder/a.png"}, "--screenshot: no folder '/no/such/folder'"},
         {{"--device-root", folder + "/missing"}, "--device-root: expected an existing folder"},
         {{"--script", folder + "/missing.txt"}, "--script: cannot read"},
+        {{"--fail", "Create Surface"}, "--fail: expected CALL or CALL:N"},
+        {{"--fail", "ReadFile:0"}, "--fail: expected CALL or CALL:N"},
         {{"--script", badScript}, badScript + ":2: unknown event 'fly'"},
     };
     for (const Case& c : cases) {
