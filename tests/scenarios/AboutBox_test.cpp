@@ -1,0 +1,60 @@
+// The About box is modal: no frame runs while it is open, and only its Done button (IDOK) or
+// WM_CLOSE closes it.
+#include "Scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace scenario {
+namespace {
+
+std::vector<std::int64_t> joined(std::vector<std::int64_t> a, const std::vector<std::int64_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(AboutBox, CtrlAAndTheHelpMenuOpenItAndFramesStopUntilItCloses) {
+    for (const char* opener : {"ctrl A", "menu about"}) {
+        Folder folder;
+        std::string shot = folder.path() + "/about.png";
+        Outcome run = play(folder, std::string("5 ") + opener + "\n12 dialog ok\n",
+                           {"--frames", "15", "--screenshot", "8:" + shot});
+        EXPECT_EQ(run.exitCode, 0) << opener << ": " << run.errors;
+        EXPECT_EQ(presentTimes(run), joined(frameTimesBetween(0, 4), frameTimesBetween(12, 14)))
+            << opener;
+        // The box covers the client area in white, with its texts and icon on it.
+        Image image;
+        ASSERT_TRUE(readPng(shot, image)) << opener;
+        EXPECT_EQ(image.at(200, 200), 0xFFFFFFu) << opener;
+        int inked = 0;
+        for (int y = 30; y < 140; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                inked += image.at(x, y) != 0xFFFFFFu;
+            }
+        }
+        EXPECT_GT(inked, 200) << opener;
+    }
+}
+
+TEST(AboutBox, OnlyDialogCloseOrOkEndIt) {
+    Folder folder;
+    Outcome run = play(folder,
+                       "2 ctrl A\n"
+                       "4 key RETURN\n"
+                       "5 tap 100 100\n"
+                       "6 softkey left\n"
+                       "7 softkey right\n"
+                       "9 dialog close\n",
+                       {"--frames", "11"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(presentTimes(run), joined(frameTimesBetween(0, 1), frameTimesBetween(9, 10)));
+}
+
+TEST(AboutBox, TheFrameBudgetEndsARunWithTheBoxOpen) {
+    Folder folder;
+    Outcome run = play(folder, "2 ctrl A\n", {"--frames", "6"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(presentTimes(run), frameTimesBetween(0, 1));
+}
+
+} // namespace
+} // namespace scenario

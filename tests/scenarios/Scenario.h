@@ -1,0 +1,26 @@
+// Shorthands for scenarios of the game program: run it headless with a script, and read the
+// frames it presented from the trace.
+#pragma once
+
+#include "ProgramRun.h"
+
+namespace scenario {
+
+// vantrel --headless --script <script> <arguments...>
+Outcome play(const Folder& folder, const std::string& script,
+             std::vector<std::string> arguments = {});
+
+// Times (virtual ms) of the frames put on screen: the blits onto a primary surface.
+std::vector<std::int64_t> presentTimes(const Outcome& run);
+// The last present's blit line ("" when none).
+std::string lastPresent(const Outcome& run);
+// The frame interval's start times from..to (both included), in 40 ms steps.
+std::vector<std::int64_t> frameTimesBetween(std::int64_t firstFrame, std::int64_t lastFrame);
+// The blits of one frame (counted from 0 by presents) from the sprite surface, as trace lines.
+std::vector<std::string> spriteBlits(const Outcome& run, std::size_t frame);
+// The destination of a frame's background blit, the first one: the board square.
+std::string boardRectangle(const Outcome& run, std::size_t frame);
+// The destinations of a frame's aim marks.
+std::vector<std::string> aimMarks(const Outcome& run, std::size_t frame);
+
+} // namespace scenario
