@@ -6,9 +6,9 @@
 #include <cmath>
 
 namespace {
-// At least the cluster reach (about 65.58) and the touching distance (64), so everything within
-// reach of a point lies in its own or a neighbouring cell.
-constexpr double kCellSize = 66.0;
+// Cells are 66 units wide: at least the cluster reach (about 65.58) and the touching distance
+// (64), so everything within reach of a point lies in its own or a neighbouring cell.
+constexpr double kCellsPerUnit = 1.0 / 66.0;
 // Beyond this magnitude cell numbers would not fit and floats are too coarse to matter.
 constexpr float kRangeLimit = 2147483648.0f;
 
@@ -23,14 +23,20 @@ bool BubbleGrid::inRange(std::pair<float, float> position) {
 
 // Only called for in-range positions, whose cell numbers stay far inside 32 bits.
 BubbleGrid::Cell BubbleGrid::cellOf(std::pair<float, float> position) {
-    return {static_cast<std::int32_t>(std::floor(position.first / kCellSize)),
-            static_cast<std::int32_t>(std::floor(position.second / kCellSize))};
+    return {static_cast<std::int32_t>(std::floor(position.first * kCellsPerUnit)),
+            static_cast<std::int32_t>(std::floor(position.second * kCellsPerUnit))};
 }
 
+// Neighbouring cells differ in the low bits of their numbers only; the finishing mix spreads
+// them over every bucket.
 std::uint32_t BubbleGrid::bucketOf(Cell cell) const {
-    std::uint32_t hash = static_cast<std::uint32_t>(cell.x) * 0x9E3779B1u ^
-                         static_cast<std::uint32_t>(cell.y) * 0x85EBCA77u;
-    hash ^= hash >> 15;
+    std::uint32_t hash =
+        static_cast<std::uint32_t>(cell.x) * 0x9E3779B1u + static_cast<std::uint32_t>(cell.y);
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    hash *= 0xC2B2AE35u;
+    hash ^= hash >> 16;
     return hash & bucketMask;
 }
 
@@ -47,25 +53,26 @@ int BubbleGrid::neighbourBuckets(Cell cell, std::uint32_t (&buckets)[kNeighbourh
     return count;
 }
 
-// About one bucket per bubble: a power of two, so a bucket is the hash's low bits.
+// Two to four buckets per bubble, few collisions: a power of two, so a bucket is the hash's low
+// bits.
 void BubbleGrid::sizeBuckets(std::size_t count) {
     std::uint32_t bucketCount = 1;
-    while (bucketCount < count && bucketCount < (1u << 31))
+    while (bucketCount < 2 * count && bucketCount < (1u << 31))
         bucketCount *= 2;
     bucketMask = bucketCount - 1;
 }
 
-void BubbleGrid::build(const std::vector<Placed>& placed) {
+void BubbleGrid::build(const std::vector<Entry>& placed) {
     // Counting sort into buckets, keeping board order within each. Counts go two places up so
     // that after the prefix sums bucketStart[b + 1] is where bucket b begins; placing the entries
     // moves it on to where bucket b ends, which is where bucket b + 1 begins.
     const std::size_t bucketCount = std::size_t{bucketMask} + 1;
     bucketStart.assign(bucketCount + 2, 0);
-    for (const Placed& p : placed)
+    for (const Entry& p : placed)
         ++bucketStart[p.bucket + 2];
     for (std::size_t b = 2; b < bucketStart.size(); ++b)
         bucketStart[b] += bucketStart[b - 1];
     entries.resize(placed.size());
-    for (const Placed& p : placed)
-        entries[bucketStart[p.bucket + 1]++] = p.index;
+    for (const Entry& p : placed)
+        entries[bucketStart[p.bucket + 1]++] = p;
 }

@@ -2,7 +2,8 @@
 // a point instead of walking the whole board for every member it visits. Bubbles are keyed by
 // 66-unit square cells, wide enough for both the touching distance and the cluster reach, and the
 // cells are hashed into buckets; a query visits the buckets of the 3 x 3 cells around a point and
-// the caller applies its own exact distance test, so a bucket collision only costs time.
+// the caller applies its own exact distance test, so a bucket collision only costs time. Each
+// entry carries the bubble's centre, so a query reads one contiguous run per bucket.
 // A bubble with a coordinate that is not finite or lies beyond +-2^31 goes into an overflow list:
 // floats that large are at least 128 apart from every in-range value, so such a bubble can only
 // ever reach another overflow bubble, and those are compared with each other directly.
@@ -21,14 +22,20 @@ class BubbleGrid {
     // Indexes, by their position in list, the bubbles for which keep(bubble) is true.
     template <class Keep> BubbleGrid(const BubbleList& list, Keep keep);
 
-    // Calls visit(index) once for every indexed bubble that can lie within 66 units of position,
-    // and for some that do not.
+    // Calls visit(index, centre) once for every indexed bubble that can lie within 66 units of
+    // position, and for some that do not.
     template <class Visit> void forEachNear(std::pair<float, float> position, Visit visit) const;
 
   private:
     struct Cell {
         std::int32_t x;
         std::int32_t y;
+    };
+    // 32-bit fields keep a 5,000-bubble grid small enough to stay in cache.
+    struct Entry {
+        std::pair<float, float> centre;
+        std::uint32_t index;
+        std::uint32_t bucket;
     };
     static constexpr int kNeighbourhood = 9;
 
@@ -37,34 +44,30 @@ class BubbleGrid {
     std::uint32_t bucketOf(Cell cell) const;
     // The distinct buckets of the 3 x 3 cells around cell; returns how many were written.
     int neighbourBuckets(Cell cell, std::uint32_t (&buckets)[kNeighbourhood]) const;
-    struct Placed {
-        std::uint32_t index;
-        std::uint32_t bucket;
-    };
     void sizeBuckets(std::size_t count);
-    void build(const std::vector<Placed>& placed);
+    void build(const std::vector<Entry>& placed);
 
-    // 32-bit fields keep a 5,000-bubble grid small enough to stay in cache.
     std::uint32_t bucketMask = 0;
     // Bucket b holds entries[bucketStart[b]] up to entries[bucketStart[b + 1]].
     std::vector<std::uint32_t> bucketStart;
-    std::vector<std::uint32_t> entries;
-    std::vector<std::uint32_t> overflow;
+    std::vector<Entry> entries;
+    std::vector<Entry> overflow;
 };
 
 template <class Keep> BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep) {
     sizeBuckets(list.size());
-    std::vector<Placed> placed;
+    std::vector<Entry> placed;
     placed.reserve(list.size());
     for (std::size_t index = 0; index < list.size(); ++index) {
         const Bubble* bubble = list[index];
         if (!keep(bubble))
             continue;
+        const std::pair<float, float> centre = bubble->position();
         const auto slot = static_cast<std::uint32_t>(index);
-        if (inRange(bubble->position()))
-            placed.push_back({slot, bucketOf(cellOf(bubble->position()))});
+        if (inRange(centre))
+            placed.push_back({centre, slot, bucketOf(cellOf(centre))});
         else
-            overflow.push_back(slot);
+            overflow.push_back({centre, slot, 0});
     }
     build(placed);
 }
@@ -72,13 +75,16 @@ template <class Keep> BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep) 
 template <class Visit>
 void BubbleGrid::forEachNear(std::pair<float, float> position, Visit visit) const {
     if (!inRange(position)) {
-        for (std::uint32_t index : overflow)
-            visit(std::size_t{index});
+        for (const Entry& entry : overflow)
+            visit(std::size_t{entry.index}, entry.centre);
         return;
     }
     std::uint32_t buckets[kNeighbourhood];
     const int count = neighbourBuckets(cellOf(position), buckets);
-    for (int i = 0; i < count; ++i)
-        for (std::uint32_t k = bucketStart[buckets[i]]; k < bucketStart[buckets[i] + 1]; ++k)
-            visit(std::size_t{entries[k]});
+    for (int i = 0; i < count; ++i) {
+        const Entry* entry = entries.data() + bucketStart[buckets[i]];
+        const Entry* end = entries.data() + bucketStart[buckets[i] + 1];
+        for (; entry != end; ++entry)
+            visit(std::size_t{entry->index}, entry->centre);
+    }
 }

@@ -8,13 +8,16 @@
 namespace {
 // Squared reach of a same-colour group: a little beyond touching, so near neighbours still count.
 constexpr float kClusterReachSquared = 4300.8f;
+// Bubble::touches's squared distance, for two bubbles already known to be resting and distinct.
+constexpr float kTouchDistanceSquared = 4096.0f;
 constexpr std::size_t kSmallestCluster = 3;
 constexpr float kCeilingLine = 32.0f;
 
-bool withinClusterReach(const Bubble* a, const Bubble* b) {
-    const float dx = a->position().first - b->position().first;
-    const float dy = a->position().second - b->position().second;
-    return dx * dx + dy * dy <= kClusterReachSquared;
+// The same single-precision sum as Bubble::touches, so the results agree to the last bit.
+float squaredDistance(std::pair<float, float> a, std::pair<float, float> b) {
+    const float dx = a.first - b.first;
+    const float dy = a.second - b.second;
+    return dx * dx + dy * dy;
 }
 
 // One flag per board position: membership in O(1) where a list walk would make the searches
@@ -61,13 +64,15 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
     cluster.append(const_cast<Bubble*>(start));
     std::vector<std::size_t> found;
     // Members appended during the walk are visited too. Each member takes on its new neighbours
-    // in board order, exactly as a walk over the whole board would meet them.
+    // in board order, exactly as a walk over the whole board would meet them. The start bubble
+    // may lie off the board, so members are compared by identity, not by index.
     for (std::size_t visited = 0; visited < cluster.size(); ++visited) {
         const Bubble* member = cluster[visited];
+        const std::pair<float, float> centre = member->position();
         found.clear();
-        sameColor.forEachNear(member->position(), [&](std::size_t index) {
-            const Bubble* candidate = bubbles[index];
-            if (candidate != member && !inCluster[index] && withinClusterReach(member, candidate))
+        sameColor.forEachNear(centre, [&](std::size_t index, std::pair<float, float> other) {
+            if (!inCluster[index] && squaredDistance(centre, other) <= kClusterReachSquared &&
+                bubbles[index] != member)
                 found.push_back(index);
         });
         std::sort(found.begin(), found.end());
@@ -86,21 +91,25 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
 BubbleList findSupported(const Board& board) {
     const BubbleList& bubbles = board.bubbles();
     MemberFlags supported(bubbles.size(), 0);
-    std::vector<std::size_t> pending;
+    // Centres of the members that support has still to spread from.
+    std::vector<std::pair<float, float>> pending;
     for (std::size_t index = 0; index < bubbles.size(); ++index) {
-        if (bubbles[index]->position().second <= kCeilingLine) {
+        const Bubble* bubble = bubbles[index];
+        if (bubble->position().second <= kCeilingLine) {
             supported[index] = 1;
-            pending.push_back(index);
+            if (!bubble->isFalling())
+                pending.push_back(bubble->position());
         }
     }
     const BubbleGrid resting(bubbles, [](const Bubble* b) { return !b->isFalling(); });
     while (!pending.empty()) {
-        const Bubble* member = bubbles[pending.back()];
+        const std::pair<float, float> centre = pending.back();
         pending.pop_back();
-        resting.forEachNear(member->position(), [&](std::size_t index) {
-            if (!supported[index] && member->touches(bubbles[index])) {
+        // The member itself is already flagged, so only distinct resting bubbles are tested.
+        resting.forEachNear(centre, [&](std::size_t index, std::pair<float, float> other) {
+            if (!supported[index] && squaredDistance(centre, other) <= kTouchDistanceSquared) {
                 supported[index] = 1;
-                pending.push_back(index);
+                pending.push_back(other);
             }
         });
     }
