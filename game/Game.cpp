@@ -121,10 +121,16 @@ void Game::releaseCluster(const BubbleList& cluster) {
     for (Bubble* bubble : cluster) {
         bubble->startFalling();
     }
+    // The support set lists its bubbles in board order, so one walk over both answers every
+    // membership question; asking the list each time would make a big board's landing quadratic.
     BubbleList supported = findSupported(*board);
+    auto nextSupported = supported.begin();
     for (Bubble* bubble : board->bubbles()) {
-        if (!contains(supported, bubble) && bubble != board->loaded() &&
-            bubble->velocity().second == 0.0f) {
+        if (nextSupported != supported.end() && *nextSupported == bubble) {
+            ++nextSupported;
+            continue;
+        }
+        if (bubble != board->loaded() && bubble->velocity().second == 0.0f) {
             bubble->startFalling();
         }
     }
