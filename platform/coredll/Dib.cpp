@@ -1,16 +1,12 @@
 #include "Dib.h"
 
+#include "ResourceReader.h"
+
 namespace coredll {
 namespace {
 
 constexpr std::uint32_t infoHeaderSize = 40;
 constexpr std::uint32_t uncompressed = 0;
-
-std::uint32_t readU32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t readU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::int32_t readI32(const std::uint8_t* p) { return static_cast<std::int32_t>(readU32(p)); }
 
 std::uint32_t xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
@@ -19,16 +15,16 @@ std::uint32_t xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 } // namespace
 
 std::optional<DecodedBitmap> decodeDib(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr || size < infoHeaderSize) {
+    ResourceReader header(data, size);
+    DWORD headerSize = 0, rawWidth = 0, rawHeightBits = 0, compression = 0, colorsUsed = 0;
+    WORD planes = 0, bitCount = 0;
+    if (!header.dword(&headerSize) || !header.dword(&rawWidth) || !header.dword(&rawHeightBits) ||
+        !header.word(&planes) || !header.word(&bitCount) || !header.dword(&compression) ||
+        !header.skip(12) || !header.dword(&colorsUsed)) {
         return std::nullopt;
     }
-    const std::uint32_t headerSize = readU32(data);
-    const std::int32_t width = readI32(data + 4);
-    const std::int32_t rawHeight = readI32(data + 8);
-    const std::uint16_t planes = readU16(data + 12);
-    const std::uint16_t bitCount = readU16(data + 14);
-    const std::uint32_t compression = readU32(data + 16);
-    const std::uint32_t colorsUsed = readU32(data + 32);
+    const auto width = static_cast<std::int32_t>(rawWidth);
+    const auto rawHeight = static_cast<std::int32_t>(rawHeightBits);
     if (headerSize < infoHeaderSize || headerSize > size || planes != 1 ||
         compression != uncompressed || (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
         return std::nullopt;

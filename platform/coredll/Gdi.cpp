@@ -1,6 +1,7 @@
 // GDI objects live in one table behind small handle numbers, never host pointers, so a stale or
 // forged handle is simply not found.
 #include "Dib.h"
+#include "ResourceReader.h"
 #include "SurfaceDC.h"
 
 #include "emulator/core/Faults.h"
@@ -79,8 +80,8 @@ void select(DeviceContext& context, std::uintptr_t bitmap) {
 
 // Shrinks one axis of a copy so that it lies inside both buffers.
 void clipAxis(int& destination, int& source, int& length, int destinationSize, int sourceSize) {
-    const std::int64_t shift =
-        std::max<std::int64_t>({0, -static_cast<std::int64_t>(destination), -static_cast<std::int64_t>(source)});
+    const std::int64_t shift = std::max<std::int64_t>(
+        {0, -static_cast<std::int64_t>(destination), -static_cast<std::int64_t>(source)});
     std::int64_t start = static_cast<std::int64_t>(destination) + shift;
     std::int64_t from = static_cast<std::int64_t>(source) + shift;
     std::int64_t count = static_cast<std::int64_t>(length) - shift;
@@ -121,9 +122,10 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
     if (emulator::shouldFail("LoadImageW") || type != IMAGE_BITMAP) {
         return nullptr;
     }
-    HRSRC resource = FindResourceW(module, name, RT_BITMAP);
-    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, resource)));
-    std::optional<DecodedBitmap> decoded = decodeDib(data, SizeofResource(module, resource));
+    const void* data = nullptr;
+    std::size_t size = 0;
+    loadResourceData(module, name, RT_BITMAP, &data, &size);
+    std::optional<DecodedBitmap> decoded = decodeDib(static_cast<const std::uint8_t*>(data), size);
     // Scaling on load is not offered: only the bitmap's own size (0 x 0) is.
     if (!decoded || (width != 0 && width != decoded->width) ||
         (height != 0 && height != decoded->height)) {

@@ -1,53 +1,33 @@
 // Resources are found in the registered .res image whatever module handle the caller passes: the
 // executable is the only module here that carries resources.
 #include "ModuleResources.h"
+#include "ResourceReader.h"
 
 #include <functional>
 
 namespace coredll {
 namespace {
 
-constexpr std::size_t fixedTail = 16; // DataVersion, MemoryFlags, LanguageId, Version, Characteristics
-
 std::vector<ResourceEntry>& programResources() {
     static std::vector<ResourceEntry> entries;
     return entries;
 }
 
-std::uint32_t readU32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+char16_t upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
-WORD readU16(const std::uint8_t* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
-char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
-
-// Reads an ordinal (0xFFFF, number) or a zero-terminated UTF-16 string at offset, within end.
-bool readId(const std::uint8_t* data, std::size_t& offset, std::size_t end, ResourceId& id) {
-    if (offset + 2 > end) {
+bool readId(ResourceReader& header, ResourceId& id) {
+    std::u16string text;
+    if (!header.stringOrOrdinal(&text, &id.ordinal)) {
         return false;
     }
-    if (readU16(data + offset) == 0xFFFF) {
-        if (offset + 4 > end) {
-            return false;
-        }
-        id.isOrdinal = true;
-        id.ordinal = readU16(data + offset + 2);
-        offset += 4;
-        return true;
-    }
-    id.isOrdinal = false;
-    for (; offset + 2 <= end; offset += 2) {
-        const char16_t c = readU16(data + offset);
-        if (c == 0) {
-            offset += 2;
-            return true;
-        }
+    id.isOrdinal = text.empty();
+    for (char16_t c : text) {
         id.name.push_back(upper(c));
     }
-    return false;
+    return true;
 }
-
-std::size_t alignToDword(std::size_t value) { return (value + 3) & ~static_cast<std::size_t>(3); }
 
 // What the caller asked for, in the form the entries use.
 ResourceId requested(LPCWSTR value) {
@@ -88,33 +68,36 @@ const ResourceEntry* entryFor(std::uintptr_t handle) {
 
 std::vector<ResourceEntry> parseResourceFile(const std::uint8_t* data, std::size_t size) {
     std::vector<ResourceEntry> entries;
-    std::size_t offset = 0;
-    while (data != nullptr && offset + 8 <= size) {
-        const std::uint32_t dataSize = readU32(data + offset);
-        const std::uint32_t headerSize = readU32(data + offset + 4);
-        if (headerSize < 8 || headerSize > size - offset || dataSize > size - offset - headerSize) {
+    ResourceReader file(data, size);
+    DWORD dataSize = 0;
+    DWORD headerSize = 0;
+    while (file.remaining() >= 8) {
+        const std::size_t start = file.offset();
+        file.dword(&dataSize);
+        file.dword(&headerSize);
+        if (headerSize < 8 || headerSize > size - start || dataSize > size - start - headerSize) {
             break;
         }
-        const std::size_t headerEnd = offset + headerSize;
-        std::size_t cursor = offset + 8;
+        // Records start on DWORD boundaries, so aligning within the header is aligning in the file.
+        ResourceReader header(data + start + 8, headerSize - 8);
         ResourceEntry entry;
-        if (!readId(data, cursor, headerEnd, entry.type) ||
-            !readId(data, cursor, headerEnd, entry.name)) {
+        DWORD dataVersion = 0;
+        WORD memoryFlags = 0;
+        if (!readId(header, entry.type) || !readId(header, entry.name) || !header.align(4) ||
+            !header.dword(&dataVersion) || !header.word(&memoryFlags) ||
+            !header.word(&entry.language)) {
             break;
         }
-        cursor = alignToDword(cursor);
-        if (cursor + fixedTail > headerEnd) {
-            break;
-        }
-        entry.language = readU16(data + cursor + 6);
-        entry.data = data + headerEnd;
+        entry.data = data + start + headerSize;
         entry.size = dataSize;
         // The leading record of every .res is empty (type 0, name 0) and marks the format.
         const bool emptyLeader = entry.type.isOrdinal && entry.type.ordinal == 0 && dataSize == 0;
         if (!emptyLeader) {
             entries.push_back(std::move(entry));
         }
-        offset = alignToDword(headerEnd + dataSize);
+        if (!file.skip(headerSize - 8 + dataSize) || !file.align(4)) {
+            break;
+        }
     }
     return entries;
 }

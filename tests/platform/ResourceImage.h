@@ -35,16 +35,35 @@ class Bytes {
     std::vector<std::uint8_t> data;
 };
 
+// A resource type or name: an ordinal, or a string.
+struct ResourceName {
+    ResourceName(int value) : ordinal(static_cast<std::uint16_t>(value)) {}
+    ResourceName(const char16_t* value) : text(value) {}
+
+    void writeTo(Bytes& bytes) const {
+        if (text.empty()) {
+            bytes.ordinal(ordinal);
+        } else {
+            bytes.string(text);
+        }
+    }
+
+    std::uint16_t ordinal = 0;
+    std::u16string text;
+};
+
 // A .res image; install() makes it the program's resources until the image is destroyed.
 class ResourceImage {
   public:
     ResourceImage() { add(0, 0, {}); } // the empty leading record
     ~ResourceImage() { coredll::registerProgramResources(nullptr, 0); }
 
-    ResourceImage& add(std::uint16_t type, std::uint16_t name,
+    ResourceImage& add(const ResourceName& type, const ResourceName& name,
                        const std::vector<std::uint8_t>& content) {
         Bytes header;
-        header.ordinal(type).ordinal(name).align4();
+        type.writeTo(header);
+        name.writeTo(header);
+        header.align4();
         header.dword(0).word(0x1030).word(0x0409).dword(0).dword(0);
         Bytes record;
         record.dword(static_cast<std::uint32_t>(content.size()))
@@ -56,6 +75,7 @@ class ResourceImage {
         return *this;
     }
     void install() { coredll::registerProgramResources(image.data.data(), image.data.size()); }
+    const std::vector<std::uint8_t>& bytes() const { return image.data; }
 
   private:
     Bytes image;

@@ -2,7 +2,7 @@
 #include "coredll/ModuleResources.h"
 #include "coredll/SurfaceDC.h"
 #include "emulator/core/Faults.h"
-#include "tests/platform/coredll/ResourceImage.h"
+#include "tests/platform/ResourceImage.h"
 
 #include <windows.h>
 
@@ -10,9 +10,30 @@
 
 #include <climits>
 
-using namespace resource_testing;
-
 namespace {
+
+// An uncompressed 24-bit DIB as a bitmap resource holds it; pixels given top row first.
+std::vector<std::uint8_t> dib24(int width, const std::vector<std::uint32_t>& topDown) {
+    const int height = static_cast<int>(topDown.size()) / width;
+    restest::Bytes out;
+    out.dword(40)
+        .dword(static_cast<std::uint32_t>(width))
+        .dword(static_cast<std::uint32_t>(height));
+    out.word(1).word(24);
+    for (int i = 0; i < 6; ++i) {
+        out.dword(0);
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = topDown[static_cast<std::size_t>(y) * width + x];
+            out.data.insert(out.data.end(),
+                            {static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8),
+                             static_cast<std::uint8_t>(p >> 16)});
+        }
+        out.align4();
+    }
+    return out.data;
+}
 
 // A 4 x 3 target whose pixels the test owns, reached through a surface DC like a DirectDraw
 // surface's.
@@ -32,22 +53,18 @@ class Gdi : public ::testing::Test {
     void SetUp() override {
         emulator::clearFaults();
         // 3 x 2: top row red, green, blue; bottom row white, black, grey.
-        image.add({u"", 2}, {u"", 129},
-                  dib24(3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}));
-        image.add({u"", 2}, {u"", 130}, {1, 2, 3}); // not a bitmap GDI can read
-        coredll::registerProgramResources(image.bytes.data(), image.bytes.size());
+        image.add(2, 129, dib24(3, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080}));
+        image.add(2, 130, {1, 2, 3}); // not a bitmap GDI can read
+        image.install();
     }
-    void TearDown() override {
-        coredll::registerProgramResources(nullptr, 0);
-        emulator::clearFaults();
-    }
+    void TearDown() override { emulator::clearFaults(); }
 
     static HBITMAP loadBitmap(int id) {
         return static_cast<HBITMAP>(
             LoadImageW(nullptr, MAKEINTRESOURCE(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
     }
 
-    ResourceImage image;
+    restest::ResourceImage image;
 };
 
 TEST_F(Gdi, CopiesABitmapResourceIntoASurfaceDCClippedToBoth) {

@@ -1,9 +1,9 @@
 #include "coredll/ModuleResources.h"
-#include "tests/platform/coredll/ResourceImage.h"
+#include "tests/platform/ResourceImage.h"
 
 #include <gtest/gtest.h>
 
-using namespace resource_testing;
+using restest::ResourceImage;
 
 namespace {
 
@@ -11,13 +11,12 @@ class Resources : public ::testing::Test {
   protected:
     void SetUp() override {
         image
-            .add({u"", 10}, {u"", 102}, {1, 2, 3}) // odd size: the next record is aligned
-            .add({u"CEUX", 0}, {u"HI_RES_AWARE", 0}, {1, 0})
-            .add({u"", 5}, {u"", 105}, {9, 9, 9, 9, 9})
-            .add({u"", 10}, {u"A", 0}, {7}); // odd-length name: padding inside the header
-        coredll::registerProgramResources(image.bytes.data(), image.bytes.size());
+            .add(10, 102, {1, 2, 3}) // odd size: the next record is aligned
+            .add(u"CEUX", u"HI_RES_AWARE", {1, 0})
+            .add(5, 105, {9, 9, 9, 9, 9})
+            .add(10, u"A", {7}) // odd-length name: padding inside the header
+            .install();
     }
-    void TearDown() override { coredll::registerProgramResources(nullptr, 0); }
 
     static std::vector<std::uint8_t> load(LPCWSTR name, LPCWSTR type) {
         HRSRC found = FindResourceW(nullptr, name, type);
@@ -53,7 +52,7 @@ TEST_F(Resources, UnknownResourcesAndHandlesGiveNothing) {
 }
 
 TEST_F(Resources, DamagedImagesKeepTheRecordsBeforeTheDamage) {
-    const std::vector<std::uint8_t>& whole = image.bytes;
+    const std::vector<std::uint8_t>& whole = image.bytes();
     ASSERT_EQ(coredll::parseResourceFile(whole.data(), whole.size()).size(), 4u);
     std::size_t previous = 0;
     for (std::size_t length = 0; length <= whole.size(); ++length) {
@@ -84,8 +83,8 @@ TEST_F(Resources, DamagedImagesKeepTheRecordsBeforeTheDamage) {
     }
     // A name that never ends within its header.
     ResourceImage unterminated;
-    unterminated.add({u"", 10}, {u"NAME", 0}, {});
-    std::vector<std::uint8_t> bad = unterminated.bytes;
+    unterminated.add(10, u"NAME", {});
+    std::vector<std::uint8_t> bad = unterminated.bytes();
     for (std::size_t i = second + 8; i < bad.size(); ++i) {
         bad[i] = 'x';
     }
