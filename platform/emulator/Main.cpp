@@ -25,12 +25,21 @@ std::string programName(const char* argv0) {
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// A window when there is a display to open it on, unless --headless asks for none.
-const emulator::Backend& chooseBackend(const emulator::Options& options) {
-    if (!options.headless && emulator::sdlBackend().available()) {
-        return emulator::sdlBackend();
+// A window when there is a display to open it on, unless --headless asks for none. A display that
+// is named but cannot be opened is an error, not a silent switch to a run nobody sees.
+const emulator::Backend* chooseBackend(const emulator::Options& options, std::string& error) {
+    if (options.headless) {
+        return &emulator::headlessBackend();
     }
-    return emulator::headlessBackend();
+    if (emulator::sdlBackend().available()) {
+        return &emulator::sdlBackend();
+    }
+    if (emulator::displayNamed()) {
+        error = "cannot open the display (" + emulator::displayError() +
+                "); to run without a window, add --headless";
+        return nullptr;
+    }
+    return &emulator::headlessBackend();
 }
 
 int fail(const std::string& program, const std::string& error) {
@@ -51,13 +60,14 @@ int main(int argc, char** argv) {
         std::fputs(emulator::usage(), stdout);
         return 0;
     }
-    const emulator::Backend& backend = chooseBackend(options);
-    if (!emulator::setUpHandheld(options, error) || !backend.start(options, error)) {
+    const emulator::Backend* backend = chooseBackend(options, error);
+    if (backend == nullptr || !emulator::setUpHandheld(options, error) ||
+        !backend->start(options, error)) {
         return fail(program, error);
     }
     std::u16string commandLine = options.commandLine;
     int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
-    backend.finish();
+    backend->finish();
     emulator::TraceRecord("exit").integer("code", exitCode);
     emulator::closeTraceFile();
     return exitCode;

@@ -347,12 +347,26 @@ void setUpDevice(const Options& options) {
 
 // --- the contract -------------------------------------------------------------------------------
 
+bool named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// Only the desktop's own window systems count: SDL would otherwise fall back to drivers that show
+// nothing on the desktop (off-screen, the console's frame buffer).
+bool openDisplay() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return true;
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        const char* drivers =
+            named("WAYLAND_DISPLAY") ? (named("DISPLAY") ? "wayland,x11" : "wayland") : "x11";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
+    }
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool available() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0'))
-        return false;
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return displayNamed() && openDisplay();
 }
 
 bool start(const Options& options, std::string& error) {
@@ -389,6 +403,14 @@ void finish() {
 }
 
 } // namespace
+
+bool displayNamed() {
+    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+}
+
+std::string displayError() {
+    return SDL_GetError();
+}
 
 const Backend& sdlBackend() {
     static const Backend backend{"sdl", available, start, finish};

@@ -4,8 +4,15 @@
 
 #include "emulator/Backend.h"
 
+#include <string>
+
 namespace emulator {
 
 const Backend& sdlBackend();
+
+// Whether the environment names a display ($DISPLAY or $WAYLAND_DISPLAY), usable or not.
+bool displayNamed();
+// Why the named display could not be opened, once the backend has found it unavailable.
+std::string displayError();
 
 } // namespace emulator
