@@ -10,6 +10,8 @@ namespace emulator {
 namespace {
 
 constexpr DWORD kRegistryDword = 4;
+constexpr const char16_t* kRotationKey = u"System\\GDI\\Rotation";
+constexpr const char16_t* kAngleValue = u"Angle";
 
 std::vector<BYTE> littleEndian(DWORD value) {
     return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
@@ -27,6 +29,17 @@ void setUpPeripherals(const Options& options) {
     profile.accelerometerVector = {options.tilt[0], options.tilt[1], options.tilt[2]};
 }
 
+// After the rotation, which writes the angle as a device does, so the seeded value is what the
+// program reads.
+void seedRegistryAngle(const RegistryValue& angle) {
+    if (angle.present) {
+        coredll::setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue, angle.type,
+                                  angle.data);
+    } else {
+        coredll::deleteRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue);
+    }
+}
+
 } // namespace
 
 bool setUpHandheld(const Options& options, std::string& error) {
@@ -38,10 +51,13 @@ bool setUpHandheld(const Options& options, std::string& error) {
         coredll::setDeviceRoot(options.deviceRoot);
     }
     coredll::setScreenSize(options.screenWidth, options.screenHeight);
-    coredll::setRegistryValue(HKEY_LOCAL_MACHINE, u"System\\GDI\\Rotation", u"Angle",
-                              kRegistryDword, littleEndian(static_cast<DWORD>(options.rotation)));
+    coredll::setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue, kRegistryDword,
+                              littleEndian(static_cast<DWORD>(options.rotation)));
     if (options.rotation != 0) {
         coredll::rotateDisplay(options.rotation);
+    }
+    if (options.registryAngle) {
+        seedRegistryAngle(*options.registryAngle);
     }
     setUpPeripherals(options);
     for (const Fault& fault : options.faults) {

@@ -1,9 +1,11 @@
 #include "Options.h"
 
+#include "FaultableCalls.h"
 #include "Numbers.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -130,13 +132,26 @@ std::string parseFault(const std::string& value, Options& options) {
                    !parseInteger(value.substr(colon + 1), 1, kMaxFrame, fault.nth))) {
         return "expected CALL or CALL:N (the N-th call fails, counted from 1)";
     }
+    if (!isFaultableCall(fault.call)) {
+        return "unknown call '" + fault.call + "' (--help lists the calls that can fail)";
+    }
     options.faults.push_back(fault);
+    return {};
+}
+
+std::string parseRegistryAngle(const std::string& value, Options& options) {
+    RegistryValue angle;
+    if (!parseRegistryValue(value, angle)) {
+        return std::string("expected ") + kRegistryValueForms;
+    }
+    options.registryAngle = angle;
     return {};
 }
 
 std::string readScript(const std::string& path, Options& options) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A folder opens like a file but reads as nothing, which would pass for an empty script.
+    if (!file || isDirectory(path)) {
         return "--script: cannot read '" + path + "'";
     }
     std::ostringstream text;
@@ -182,6 +197,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--screenshot", parseScreenshot, false},
     {"--device-root", parseDeviceRoot, false},
     {"--fail", parseFault, false},
+    {"--registry-angle", parseRegistryAngle, false},
     {"--scale", parseScale, false},
 };
 
@@ -276,24 +292,59 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     return true;
 }
 
+namespace {
+
+// The names --fail takes, wrapped under the option's description.
+std::string faultableCallsHelp() {
+    constexpr std::size_t kWidth = 100;
+    const std::string indent(27, ' ');
+    std::string help;
+    std::string line = indent + "CALL:";
+    std::string list = faultableCallList();
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t end = std::min(list.find(' ', start), list.size());
+        std::string word = list.substr(start, end - start);
+        if (line.size() + 1 + word.size() > kWidth) {
+            help += line + "\n";
+            line = indent;
+        }
+        line += (line == indent ? "" : " ") + word;
+        start = end + 1;
+    }
+    return help + line + "\n";
+}
+
+} // namespace
+
 const char* usage() {
-    return "usage: vantrel [options] [-- program arguments]\n"
-           "  --headless               no window; virtual clock, deterministic runs\n"
-           "  --frames N               close the program after N frame intervals (40 ms each)\n"
-           "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line\n"
-           "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
-           "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
-           "  --tilt X,Y,Z             give the device an accelerometer reporting this vector\n"
-           "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
-           "                           leave that peripheral out of the device\n"
-           "  --trace FILE             write the API trace (JSON lines) to FILE\n"
-           "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
-           "  --device-root DIR        host folder that stands for the device's \\\n"
-           "  --fail CALL[:N]          make every (or the N-th) call of a platform function fail\n"
-           "in a window (the default when there is a display):\n"
-           "  --scale K                window pixels per screen pixel (default 2)\n"
-           "  --mouse-tilt             the accelerometer points from the aiming pivot to the "
-           "mouse\n";
+    static const std::string text =
+        std::string("usage: vantrel [options] [-- program arguments]\n"
+                    "  --headless               no window; virtual clock, deterministic runs\n"
+                    "  --frames N               close the program after N frame intervals (40 ms "
+                    "each)\n"
+                    "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line\n"
+                    "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
+                    "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
+                    "  --tilt X,Y,Z             give the device an accelerometer reporting this "
+                    "vector\n"
+                    "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
+                    "                           leave that peripheral out of the device\n"
+                    "  --trace FILE             write the API trace (JSON lines) to FILE\n"
+                    "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
+                    "  --device-root DIR        host folder that stands for the device's \\\n"
+                    "  --fail CALL[:N]          make every (or the N-th) call of a platform "
+                    "function fail\n"
+                    "                           the way it fails on a device (repeatable)\n") +
+        faultableCallsHelp() +
+        "  --registry-angle VALUE   HKLM\\System\\GDI\\Rotation \"Angle\" as stored, whatever "
+        "--rotation says:\n"
+        "                           DEGREES or dword:N (REG_DWORD), sz:TEXT (REG_SZ), binary:HEX\n"
+        "                           (REG_BINARY, 0 to 64 bytes: binary:5a00), none (missing)\n"
+        "in a window (the default when there is a display):\n"
+        "  --scale K                window pixels per screen pixel (default 2)\n"
+        "  --mouse-tilt             the accelerometer points from the aiming pivot to the mouse\n";
+    return text.c_str();
 }
 
 } // namespace emulator

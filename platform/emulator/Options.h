@@ -1,6 +1,7 @@
 // The emulator's command line: how the handheld is set up and driven for one run of the program.
 #pragma once
 
+#include "RegistryValue.h"
 #include "Script.h"
 
 #include <cstdint>
@@ -39,7 +40,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::string deviceRoot;
     std::vector<Fault> faults;
-    std::u16string commandLine; // what follows "--", for the program
+    std::optional<RegistryValue> registryAngle; // overrides what --rotation writes
+    std::u16string commandLine;                 // what follows "--", for the program
     bool help = false;
     // Windowed runs.
     int scale = 2;          // window pixels per screen pixel

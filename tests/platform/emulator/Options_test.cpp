@@ -78,6 +78,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--fail",
                        "CreateSurface:2",
                        "--fail=ReadFile",
+                       "--registry-angle",
+                       "sz:90",
                        "--",
                        "-x",
                        "y"},
@@ -103,6 +105,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.faults[0].call, "CreateSurface");
     EXPECT_EQ(options.faults[0].nth, 2);
     EXPECT_EQ(options.faults[1].nth, 0);
+    ASSERT_TRUE(options.registryAngle.has_value());
+    EXPECT_EQ(options.registryAngle->data.size(), 6u);
     EXPECT_EQ(options.commandLine, u"-x y");
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
@@ -163,6 +167,12 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--script", folder + "/missing.txt"}, "--script: cannot read"},
         {{"--fail", "Create Surface"}, "--fail: expected CALL or CALL:N"},
         {{"--fail", "ReadFile:0"}, "--fail: expected CALL or CALL:N"},
+        {{"--fail", "ReadFileW"}, "--fail: unknown call 'ReadFileW' (--help lists"},
+        {{"--fail=createsurface:2"}, "--fail: unknown call 'createsurface'"},
+        {{"--registry-angle", "word:90"}, "--registry-angle: expected DEGREES, dword:N"},
+        {{"--registry-angle", "binary:5a0"}, "--registry-angle: expected DEGREES, dword:N"},
+        {{"--registry-angle"}, "--registry-angle: missing value"},
+        {{"--script", folder}, "--script: cannot read"},
         {{"--script", badScript}, badScript + ":2: unknown event 'fly'"},
     };
     for (const Case& c : cases) {
