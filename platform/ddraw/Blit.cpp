@@ -1,6 +1,7 @@
 #include "Blit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace ddraw {
@@ -38,9 +39,62 @@ std::uint32_t* rowOf(const PixelBuffer& buffer, int y) {
     return buffer.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.pitch);
 }
 
+// A stretch of destination columns that all sample one source column: a magnified sprite row is
+// a few dozen of them, each one test and one fill instead of a test per pixel.
+struct Run {
+    std::size_t start;
+    std::size_t length;
+    int column;
+};
+
+void runsOf(const std::vector<int>& columns, std::vector<Run>& runs) {
+    runs.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!runs.empty() && runs.back().column == columns[i]) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({i, 1, columns[i]});
+        }
+    }
+}
+
+// Writes the source pixels of one row whose colour lies outside [low, low + span]; true when
+// every pixel of the row was written.
+bool keyedRow(const std::uint32_t* in, const std::vector<Run>& runs, std::uint32_t low,
+              std::uint32_t span, std::uint32_t* out) {
+    bool everyPixelDrawn = true;
+    for (const Run& run : runs) {
+        const std::uint32_t pixel = in[run.column];
+        // Below low wraps round to above span: one unsigned comparison tests both ends.
+        if (((pixel & colorBits) - low) > span) {
+            std::fill_n(out + run.start, run.length, pixel);
+        } else {
+            everyPixelDrawn = false;
+        }
+    }
+    return everyPixelDrawn;
+}
+
 } // namespace
 
 void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color) {
+    if (area.left >= area.right || area.top >= area.bottom) {
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(area.right - area.left);
+    const std::size_t rows = static_cast<std::size_t>(area.bottom - area.top);
+    // Black, white and greys repeat one byte: memset, as one block when the rows are contiguous.
+    const std::uint8_t byte = static_cast<std::uint8_t>(color);
+    if (color == byte * 0x01010101u) {
+        if (width == static_cast<std::size_t>(target.pitch)) {
+            std::memset(rowOf(target, area.top), byte, width * rows * sizeof(std::uint32_t));
+            return;
+        }
+        for (int y = area.top; y < area.bottom; ++y) {
+            std::memset(rowOf(target, y) + area.left, byte, width * sizeof(std::uint32_t));
+        }
+        return;
+    }
     for (int y = area.top; y < area.bottom; ++y) {
         std::uint32_t* row = rowOf(target, y);
         std::fill(row + area.left, row + area.right, color);
@@ -61,6 +115,7 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
     }
     static thread_local std::vector<int> columns;
     static thread_local std::vector<int> rows;
+    static thread_local std::vector<Run> runs;
     sampleIndices(columns, clip.left - left, clip.right - left, destinationWidth, sourceRect.left,
                   sourceWidth);
     sampleIndices(rows, clip.top - top, clip.bottom - top, destinationHeight, sourceRect.top,
@@ -69,11 +124,17 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
     const bool sameWidth = destinationWidth == sourceWidth;
     const std::uint32_t low = key != nullptr ? key->dwColorSpaceLowValue & colorBits : 0;
     const std::uint32_t high = key != nullptr ? key->dwColorSpaceHighValue & colorBits : 0;
+    // A key whose range is empty leaves nothing out.
+    const bool keyed = key != nullptr && low <= high;
+    if (keyed) {
+        runsOf(columns, runs);
+    }
 
+    bool previousRowComplete = false;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::uint32_t* in = rowOf(source, rows[r]);
         std::uint32_t* out = rowOf(target, clip.top + static_cast<int>(r)) + clip.left;
-        if (key == nullptr) {
+        if (!keyed) {
             if (sameWidth) {
                 std::copy(in + columns[0], in + columns[0] + count, out);
             } else {
@@ -83,13 +144,13 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
             }
             continue;
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t pixel = in[columns[i]];
-            const std::uint32_t color = pixel & colorBits;
-            if (color < low || color > high) {
-                out[i] = pixel;
-            }
+        // A row that samples the same source row as the row above, which was drawn in full,
+        // comes out identical: copy it, as a stretched background does for most of its rows.
+        if (r > 0 && rows[r] == rows[r - 1] && previousRowComplete) {
+            std::memcpy(out, out - target.pitch, count * sizeof(std::uint32_t));
+            continue;
         }
+        previousRowComplete = keyedRow(in, runs, low, high - low, out);
     }
 }
 
