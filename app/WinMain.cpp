@@ -2,6 +2,7 @@
 // precedence over frames paced at 25 per second, and takes the display down at the end.
 #include "app/AimControl.h"
 #include "app/BoardPlacement.h"
+#include "app/Frame.h"
 #include "app/MainWindow.h"
 #include "app/ShellState.h"
 #include "device/Feedback.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr WORD kAccelerators = 2;
 constexpr LONGLONG kFramesPerSecond = 25;
-constexpr float kFrameSeconds = 0.04f;
 constexpr float kBoardSize = 512.0f;
 constexpr float kBubbleRadius = 32.0f;
 
@@ -63,19 +63,6 @@ void SetOpticalMouseMode() {
     SmiOpticalMouseGetCapabilities(&capabilities);
     if (capabilities.supportedModes != 0) {
         SmiOpticalMouseSetMode(SMI_OPTICAL_MOUSE_MODE_KEYS);
-    }
-}
-
-void RunFrame(AimControl* aim, Game* game, Scene* scene, TiltVector& rotatedTilt) {
-    SmiAccelerometerVector vector{};
-    if (hasAccelerometer && SmiAccelerometerGetVector(&vector) == SMI_SUCCESS) {
-        aim->applyTilt(TiltVector{vector.x, vector.y, vector.z}, rotationAngle, rotatedTilt);
-    }
-    game->step(kFrameSeconds);
-    if (primarySurface != nullptr) {
-        scene->fill();
-        drawList.blit(spriteSurface, backBuffer, boardOffset.x, boardOffset.y);
-        PresentFrame();
     }
 }
 
