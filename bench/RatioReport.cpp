@@ -62,6 +62,10 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
             !reporter.median(ratio.baseline, baseline))
             continue;
         const double value = baseline > 0 ? measured / baseline : 0;
+        if (ratio.target <= 0) {
+            std::printf("RATIO %-44s %8.3f  (no target)\n", ratio.label.c_str(), value);
+            continue;
+        }
         std::printf("RATIO %-44s %8.3f  (target <= %.2f: %s)\n", ratio.label.c_str(), value,
                     ratio.target, value <= ratio.target ? "met" : "MISSED");
     }

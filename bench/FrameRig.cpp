@@ -1,0 +1,67 @@
+#include "bench/FrameRig.h"
+
+#include "app/BoardPlacement.h"
+#include "app/Frame.h"
+#include "app/ShellState.h"
+#include "emulator/core/Screen.h"
+#include "handset/DeviceProfile.h"
+#include "level/LevelLoader.h"
+#include "render/Display.h"
+#include "render/DrawList.h"
+
+namespace {
+// The emulator's chrome: taskbar above the client area, soft-key menu bar below it.
+constexpr int kTaskbarHeight = 26;
+constexpr int kMenuBarHeight = 26;
+
+// Runs before the members are built: the Viewport needs the board side, the Feedback probes the
+// device profile.
+int prepareHandheld(int screenWidth, int screenHeight) {
+    emulator::screen().resize(screenWidth, screenHeight);
+    const int clientHeight = screenHeight - kTaskbarHeight - kMenuBarHeight;
+    clientRect = {0, 0, screenWidth, clientHeight};
+    screenRect = {0, kTaskbarHeight, screenWidth, kTaskbarHeight + clientHeight};
+    handset::resetDeviceProfile();
+    handset::deviceProfile().hasAccelerometer = true;
+    handset::deviceProfile().accelerometerVector = {0.3f, -0.4f, -0.85f};
+    hasAccelerometer = true;
+    rotationAngle = 0;
+    ComputeBoardOffset();
+    return BoardSideFor(clientRect);
+}
+} // namespace
+
+std::string sizeName(const ScreenSize& screen) {
+    return std::to_string(screen.width) + "x" + std::to_string(screen.height);
+}
+
+FrameRig::FrameRig(int screenWidth, int screenHeight)
+    : side(prepareHandheld(screenWidth, screenHeight)),
+      viewport(512.0f, 32.0f, static_cast<float>(side), &drawList), feedback(),
+      game(&board, &aim, &feedback), scene(&viewport, &board, &aim, &drawList) {
+    if (CreateDirectDraw(nullptr)) {
+        CreateSurfaces(nullptr);
+        LoadSpriteSheet();
+    }
+    loadLevel(&board, 0);
+}
+
+FrameRig::~FrameRig() {
+    ReleaseDisplay();
+}
+
+void FrameRig::runFrame() {
+    RunFrame(&aim, &game, &scene, rotatedTilt);
+}
+
+int FrameRig::backBufferSide() const {
+    return clientRect.right > clientRect.bottom ? clientRect.right : clientRect.bottom;
+}
+
+int FrameRig::clientWidth() const {
+    return clientRect.right;
+}
+
+int FrameRig::clientHeight() const {
+    return clientRect.bottom;
+}
