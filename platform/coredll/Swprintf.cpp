@@ -45,7 +45,7 @@ bool isOneOf(wchar_t c, const wchar_t* set) {
     return c != 0 && std::wcschr(set, c) != nullptr;
 }
 
-// The spec the host gets: flags, width and precision as numbers, the host's length modifier.
+// The directive the host gets: flags, width and precision as numbers, the host's length modifier.
 std::wstring hostSpec(const FormatDirective& d, const std::wstring& length, wchar_t conversion) {
     std::wstring spec = L"%" + d.flags;
     if (d.width >= 0) {
