@@ -398,8 +398,10 @@ void finish() {
         Timeline::Action skipped{};
         run->timeline.takeDue(next->time, skipped);
     }
-    run.reset();
-    SDL_Quit();
+    run.reset(); // closes the window and the pad
+    // The process ends next, which closes the display connection. A full SDL_Quit would unload the
+    // window system's libraries with allocations they never freed, hiding where those came from.
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 } // namespace

@@ -1,0 +1,225 @@
+// The game in a real window on a virtual X display, driven the way a player drives it: keys, the
+// mouse wheel and a click sent through the X server, screenshots taken by the emulator.
+#include "tests/scenarios/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::seconds kPatience{30};
+
+// A program started in the background, its output kept in files; killed if the test gives up.
+class Process {
+  public:
+    Process(const std::vector<std::string>& arguments, const std::string& outputPath) {
+        std::vector<char*> argv;
+        std::vector<std::string> copy = arguments;
+        for (std::string& argument : copy)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Process() {
+        if (running()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool started() const { return pid > 0; }
+    bool running() {
+        if (pid <= 0 || exited)
+            return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return !exited;
+    }
+    // The exit code, or -1 when it is still running after the patience ran out.
+    int waitForExit() {
+        for (auto end = Clock::now() + kPatience; running() && Clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return running() ? -1 : exitCode;
+    }
+
+  private:
+    pid_t pid = -1;
+    bool exited = false;
+    int exitCode = -1;
+};
+
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            text += buffer;
+        pclose(pipe);
+    }
+    return text;
+}
+
+void xdotool(const std::string& arguments) {
+    ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+// The emulator writes the screenshot when its frame has passed; wait until it reads back whole.
+bool waitForScreenshot(const std::string& path, scenario::Image& image, Process& game) {
+    for (auto end = Clock::now() + kPatience; Clock::now() < end && game.running();) {
+        if (scenario::readPng(path, image) && image.width == 240 && image.height == 320)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return scenario::readPng(path, image);
+}
+
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+Box differences(const scenario::Image& a, const scenario::Image& b) {
+    Box box;
+    for (int y = 0; y < a.height && y < b.height; ++y) {
+        for (int x = 0; x < a.width && x < b.width; ++x) {
+            if (a.at(x, y) != b.at(x, y)) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+        }
+    }
+    return box;
+}
+
+std::vector<std::string> traceLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> callsOf(const std::vector<std::string>& lines, const std::string& call) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find("\"call\":\"" + call + "\"") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class RealWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through run-under-xvfb";
+        // A runtime folder of the test's own, so a game the user is playing is not found.
+        runtime = folder.path() + "/runtime";
+        ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    std::string file(const std::string& name) const { return folder.path() + "/" + name; }
+
+    scenario::Folder folder;
+    std::string runtime;
+};
+
+TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
+    Process game({VANTREL_PROGRAM, "--trace", file("trace.jsonl"), "--screenshot",
+                  "25:" + file("start.png"), "--screenshot", "100:" + file("aimed.png"),
+                  "--screenshot", "175:" + file("fired.png"), "--frames", "1500"},
+                 file("game.txt"));
+    ASSERT_TRUE(game.started());
+    std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
+    ASSERT_FALSE(window.empty()) << "no window titled Vantrel: " << readAll(file("game.txt"));
+    window = window.substr(0, window.find('\n'));
+    EXPECT_NE(output("xdotool getwindowgeometry " + window).find("480x640"), std::string::npos)
+        << "twice the screen's size by default";
+
+    scenario::Image start, aimed, fired;
+    ASSERT_TRUE(waitForScreenshot(file("start.png"), start, game)) << readAll(file("game.txt"));
+    // Keys go to the window under the pointer (there is no window manager to give focus).
+    xdotool("mousemove --window " + window + " 240 300");
+    xdotool("key Left Left Left Up"); // Up is an arrow key, not the wheel: it must not steer
+    xdotool("click 4 click 4");       // the wheel turned up twice
+    ASSERT_TRUE(waitForScreenshot(file("aimed.png"), aimed, game));
+    xdotool("click 1"); // a tap fires
+    ASSERT_TRUE(waitForScreenshot(file("fired.png"), fired, game));
+
+    Box aim = differences(start, aimed);
+    ASSERT_FALSE(aim.empty()) << "the aim marks did not move";
+    EXPECT_GE(aim.top, 150) << "only the marks above the launcher may change";
+    EXPECT_LT(aim.bottom, 320 - 26) << "the soft-key bar stays as it was";
+    EXPECT_FALSE(differences(aimed, fired).empty()) << "the shot changed nothing on screen";
+
+    // A second copy finds the first, asks it forward and ends without a window of its own.
+    Process second({VANTREL_PROGRAM, "--frames", "250"}, file("second.txt"));
+    ASSERT_TRUE(second.started());
+    EXPECT_EQ(second.waitForExit(), 0) << readAll(file("second.txt"));
+    EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
+    EXPECT_TRUE(game.running()) << "the first copy must keep running";
+
+    xdotool("key ctrl+q");
+    EXPECT_EQ(game.waitForExit(), 0) << readAll(file("game.txt"));
+
+    std::vector<std::string> trace = traceLines(file("trace.jsonl"));
+    std::vector<std::string> wheelQuestions = callsOf(trace, "SmiKeyMsgIsFromWheelKey");
+    ASSERT_EQ(wheelQuestions.size(), 3u);
+    EXPECT_NE(wheelQuestions[0].find(R"("args":[38,72],"result":0)"), std::string::npos)
+        << wheelQuestions[0];
+    EXPECT_NE(wheelQuestions[1].find(R"("args":[38,241],"result":1)"), std::string::npos)
+        << wheelQuestions[1];
+    EXPECT_GE(callsOf(trace, "SmiHapticsPlayNotes").size(), 2u)
+        << "a pulse on firing and on sticking";
+    EXPECT_GE(callsOf(trace, "SmiLedTurnOn").size(), 1u) << "the LED shows the next colour";
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos);
+}
+
+TEST_F(RealWindow, ADisplayThatCannotBeOpenedIsAnErrorNotAnUnseenRun) {
+    std::string display = std::getenv("DISPLAY");
+    setenv("DISPLAY", ":4242", 1); // no server there
+    Process game({VANTREL_PROGRAM, "--frames", "25"}, file("game.txt"));
+    setenv("DISPLAY", display.c_str(), 1);
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.waitForExit(), 2);
+    EXPECT_NE(readAll(file("game.txt")).find("cannot open the display"), std::string::npos)
+        << readAll(file("game.txt"));
+}
+
+} // namespace
