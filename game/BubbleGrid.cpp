@@ -62,17 +62,18 @@ void BubbleGrid::sizeBuckets(std::size_t count) {
     bucketMask = bucketCount - 1;
 }
 
-void BubbleGrid::build(const std::vector<Entry>& placed) {
+void BubbleGrid::build() {
     // Counting sort into buckets, keeping board order within each. Counts go two places up so
     // that after the prefix sums bucketStart[b + 1] is where bucket b begins; placing the entries
     // moves it on to where bucket b ends, which is where bucket b + 1 begins.
+    std::vector<std::uint32_t>& bucketStart = storage.bucketStart;
     const std::size_t bucketCount = std::size_t{bucketMask} + 1;
     bucketStart.assign(bucketCount + 2, 0);
-    for (const Entry& p : placed)
+    for (const Entry& p : storage.placed)
         ++bucketStart[p.bucket + 2];
     for (std::size_t b = 2; b < bucketStart.size(); ++b)
         bucketStart[b] += bucketStart[b - 1];
-    entries.resize(placed.size());
-    for (const Entry& p : placed)
-        entries[bucketStart[p.bucket + 1]++] = p;
+    storage.entries.resize(storage.placed.size());
+    for (const Entry& p : storage.placed)
+        storage.entries[bucketStart[p.bucket + 1]++] = p;
 }

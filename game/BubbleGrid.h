@@ -19,8 +19,28 @@
 
 class BubbleGrid {
   public:
-    // Indexes, by their position in list, the bubbles for which keep(bubble) is true.
-    template <class Keep> BubbleGrid(const BubbleList& list, Keep keep);
+    // 32-bit fields keep a 5,000-bubble grid small enough to stay in cache.
+    struct Entry {
+        std::pair<float, float> centre;
+        std::uint32_t index;
+        std::uint32_t bucket;
+    };
+    // The memory a grid works in. A caller keeps it from one search to the next: freshly
+    // allocated, a big board's grid lands on new pages every time and pays a page fault for
+    // every few kilobytes.
+    struct Storage {
+        // Bucket b holds entries[bucketStart[b]] up to entries[bucketStart[b + 1]].
+        std::vector<std::uint32_t> bucketStart;
+        std::vector<Entry> entries;
+        std::vector<Entry> overflow;
+        std::vector<Entry> placed;
+    };
+
+    // Indexes, by their position in list, the bubbles for which keep(bubble, index) is true; keep
+    // is called once for every bubble, in list order, so a search can do its own per-bubble work
+    // in the same walk. Lives in storage, which must outlive the grid and serve no other grid
+    // meanwhile.
+    template <class Keep> BubbleGrid(const BubbleList& list, Keep keep, Storage& storage);
 
     // Calls visit(index, centre) once for every indexed bubble that can lie within 66 units of
     // position, and for some that do not.
@@ -31,12 +51,6 @@ class BubbleGrid {
         std::int32_t x;
         std::int32_t y;
     };
-    // 32-bit fields keep a 5,000-bubble grid small enough to stay in cache.
-    struct Entry {
-        std::pair<float, float> centre;
-        std::uint32_t index;
-        std::uint32_t bucket;
-    };
     static constexpr int kNeighbourhood = 9;
 
     static bool inRange(std::pair<float, float> position);
@@ -45,22 +59,22 @@ class BubbleGrid {
     // The distinct buckets of the 3 x 3 cells around cell; returns how many were written.
     int neighbourBuckets(Cell cell, std::uint32_t (&buckets)[kNeighbourhood]) const;
     void sizeBuckets(std::size_t count);
-    void build(const std::vector<Entry>& placed);
+    void build();
 
     std::uint32_t bucketMask = 0;
-    // Bucket b holds entries[bucketStart[b]] up to entries[bucketStart[b + 1]].
-    std::vector<std::uint32_t> bucketStart;
-    std::vector<Entry> entries;
-    std::vector<Entry> overflow;
+    Storage& storage;
 };
 
-template <class Keep> BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep) {
+template <class Keep>
+BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep, Storage& storage) : storage(storage) {
     sizeBuckets(list.size());
-    std::vector<Entry> placed;
-    placed.reserve(list.size());
+    std::vector<Entry>& placed = storage.placed;
+    std::vector<Entry>& overflow = storage.overflow;
+    placed.clear();
+    overflow.clear();
     for (std::size_t index = 0; index < list.size(); ++index) {
         const Bubble* bubble = list[index];
-        if (!keep(bubble))
+        if (!keep(bubble, index))
             continue;
         const std::pair<float, float> centre = bubble->position();
         const auto slot = static_cast<std::uint32_t>(index);
@@ -69,21 +83,21 @@ template <class Keep> BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep) 
         else
             overflow.push_back({centre, slot, 0});
     }
-    build(placed);
+    build();
 }
 
 template <class Visit>
 void BubbleGrid::forEachNear(std::pair<float, float> position, Visit visit) const {
     if (!inRange(position)) {
-        for (const Entry& entry : overflow)
+        for (const Entry& entry : storage.overflow)
             visit(std::size_t{entry.index}, entry.centre);
         return;
     }
     std::uint32_t buckets[kNeighbourhood];
     const int count = neighbourBuckets(cellOf(position), buckets);
     for (int i = 0; i < count; ++i) {
-        const Entry* entry = entries.data() + bucketStart[buckets[i]];
-        const Entry* end = entries.data() + bucketStart[buckets[i] + 1];
+        const Entry* entry = storage.entries.data() + storage.bucketStart[buckets[i]];
+        const Entry* end = storage.entries.data() + storage.bucketStart[buckets[i] + 1];
         for (; entry != end; ++entry)
             visit(std::size_t{entry->index}, entry->centre);
     }

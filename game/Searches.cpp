@@ -24,6 +24,17 @@ float squaredDistance(std::pair<float, float> a, std::pair<float, float> b) {
 // quadratic.
 using MemberFlags = std::vector<unsigned char>;
 
+// Working memory of one search, kept from call to call (see BubbleGrid::Storage). Each search has
+// its own, and none calls another, so no two uses overlap.
+struct SearchScratch {
+    BubbleGrid::Storage grid;
+    MemberFlags flags;
+    std::vector<std::size_t> found;
+    std::vector<std::pair<float, float>> pending;
+};
+thread_local SearchScratch clusterScratch;
+thread_local SearchScratch supportScratch;
+
 void flagIfOnBoard(const BubbleList& bubbles, const Bubble* bubble, MemberFlags& flags) {
     for (std::size_t index = 0; index < bubbles.size(); ++index) {
         if (bubbles[index] == bubble) {
@@ -56,13 +67,17 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
         return std::nullopt;
     const int color = start->color();
     const BubbleList& bubbles = board.bubbles();
-    const BubbleGrid sameColor(bubbles, [color](const Bubble* b) { return b->color() == color; });
-    MemberFlags inCluster(bubbles.size(), 0);
+    SearchScratch& scratch = clusterScratch;
+    const BubbleGrid sameColor(
+        bubbles, [color](const Bubble* b, std::size_t) { return b->color() == color; },
+        scratch.grid);
+    MemberFlags& inCluster = scratch.flags;
+    inCluster.assign(bubbles.size(), 0);
     flagIfOnBoard(bubbles, start, inCluster);
     BubbleList cluster;
     // Every bubble is created mutable by the Board; the search itself changes none.
     cluster.append(const_cast<Bubble*>(start));
-    std::vector<std::size_t> found;
+    std::vector<std::size_t>& found = scratch.found;
     // Members appended during the walk are visited too. Each member takes on its new neighbours
     // in board order, exactly as a walk over the whole board would meet them. The start bubble
     // may lie off the board, so members are compared by identity, not by index.
@@ -90,18 +105,22 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
 // resting bubbles. A falling bubble touches nothing, so it is neither indexed nor followed.
 BubbleList findSupported(const Board& board) {
     const BubbleList& bubbles = board.bubbles();
-    MemberFlags supported(bubbles.size(), 0);
+    SearchScratch& scratch = supportScratch;
+    MemberFlags& supported = scratch.flags;
+    supported.assign(bubbles.size(), 0);
     // Centres of the members that support has still to spread from.
-    std::vector<std::pair<float, float>> pending;
-    for (std::size_t index = 0; index < bubbles.size(); ++index) {
-        const Bubble* bubble = bubbles[index];
+    std::vector<std::pair<float, float>>& pending = scratch.pending;
+    pending.clear();
+    // The ceiling's bubbles are found in the walk that builds the grid.
+    const auto seedAndKeepResting = [&](const Bubble* bubble, std::size_t index) {
         if (bubble->position().second <= kCeilingLine) {
             supported[index] = 1;
             if (!bubble->isFalling())
                 pending.push_back(bubble->position());
         }
-    }
-    const BubbleGrid resting(bubbles, [](const Bubble* b) { return !b->isFalling(); });
+        return !bubble->isFalling();
+    };
+    const BubbleGrid resting(bubbles, seedAndKeepResting, scratch.grid);
     while (!pending.empty()) {
         const std::pair<float, float> centre = pending.back();
         pending.pop_back();
