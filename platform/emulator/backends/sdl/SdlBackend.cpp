@@ -34,6 +34,23 @@ constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program st
 constexpr int kShakeAmplitude = 3;                       // screen pixels
 constexpr int kMostWheelSteps = 8;
 
+// What the chrome shows. Drawing it means rasterising text, so it is drawn again only when this
+// changes, or on every picture while a popup or dialog lies over the client area, where the
+// program's frames may draw over it.
+struct ChromeState {
+    std::u16string title, leftKey, rightKey;
+    int width = 0, height = 0;
+    bool ledLit = false;
+    std::uint32_t ledColor = 0;
+    bool overlay = true;
+
+    bool sameAs(const ChromeState& other) const {
+        return !overlay && !other.overlay && title == other.title && leftKey == other.leftKey &&
+               rightKey == other.rightKey && width == other.width && height == other.height &&
+               ledLit == other.ledLit && ledColor == other.ledColor;
+    }
+};
+
 struct WindowedRun {
     explicit WindowedRun(const Options& runOptions)
         : options(&runOptions), timeline(runOptions), rendezvous(sdl::privateRuntimeFolder()) {}
@@ -50,6 +67,7 @@ struct WindowedRun {
     bool pointerKnown = false;
     int pointerX = 0; // screen pixels
     int pointerY = 0;
+    ChromeState drawnChrome; // what the chrome showed when last drawn
 };
 
 std::unique_ptr<WindowedRun> run;
@@ -76,6 +94,21 @@ void ensureWindow() {
     setWindowIcon();
 }
 
+ChromeState chromeState() {
+    coredll::ChromeView view = coredll::chromeView();
+    const handset::DeviceProfile& profile = handset::deviceProfile();
+    return {view.title,      view.softKeys[0], view.softKeys[1], screen().width,
+            screen().height, profile.ledLit,   profile.ledColor, view.popupOpen || view.dialogOpen};
+}
+
+void drawChromeIfChanged() {
+    ChromeState state = chromeState();
+    if (state.sameAs(run->drawnChrome))
+        return;
+    drawChrome(screen());
+    run->drawnChrome = state;
+}
+
 void presentIfDue() {
     std::int64_t now = nowMicroseconds();
     bool shaking = run->shake.active(now);
@@ -83,7 +116,7 @@ void presentIfDue() {
         return;
     ensureWindow();
     run->lastPresent = now;
-    drawChrome(screen());
+    drawChromeIfChanged();
     run->presenter.setTitle(coredll::chromeView().title);
     run->presenter.followScreenSize();
     int shake = shaking ? run->shake.offset(now, kShakeAmplitude * run->options->scale) : 0;
