@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace emulator {
 namespace {
@@ -62,7 +63,6 @@ struct WindowedRun {
     sdl::Shake shake;
     sdl::Rendezvous rendezvous;
     bool active = true;
-    bool closeSent = false;
     std::int64_t lastPresent = -kPresentMicroseconds;
     bool pointerKnown = false;
     int pointerX = 0; // screen pixels
@@ -103,10 +103,10 @@ ChromeState chromeState() {
 
 void drawChromeIfChanged() {
     ChromeState state = chromeState();
-    if (state.sameAs(run->drawnChrome))
-        return;
-    drawChrome(screen());
-    run->drawnChrome = state;
+    if (!state.sameAs(run->drawnChrome))
+        drawChrome(screen());
+    run->presenter.setTitle(state.title);
+    run->drawnChrome = std::move(state);
 }
 
 void presentIfDue() {
@@ -117,7 +117,6 @@ void presentIfDue() {
     ensureWindow();
     run->lastPresent = now;
     drawChromeIfChanged();
-    run->presenter.setTitle(coredll::chromeView().title);
     run->presenter.followScreenSize();
     int shake = shaking ? run->shake.offset(now, kShakeAmplitude * run->options->scale) : 0;
     run->presenter.present(shake);
@@ -161,7 +160,6 @@ void setActive(bool active) {
 void closeProgram() {
     if (coredll::mainWindowDestroyed())
         return;
-    run->closeSent = true;
     coredll::closeMainWindow();
 }
 
@@ -196,20 +194,18 @@ void trackPointer(int windowX, int windowY) {
     }
 }
 
+// The pad's A button is the action key, the left and right of its direction pad are the arrow keys.
 void handlePadButton(const SDL_ControllerButtonEvent& button) {
-    switch (button.button) {
-    case SDL_CONTROLLER_BUTTON_A:
-        coredll::pressKey(VK_RETURN, 0x1C);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        coredll::pressKey(VK_LEFT, 0x4B);
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        coredll::pressKey(VK_RIGHT, 0x4D);
-        break;
-    default:
-        break;
-    }
+    SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
+    if (button.button == SDL_CONTROLLER_BUTTON_A)
+        key = SDL_SCANCODE_RETURN;
+    else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+        key = SDL_SCANCODE_LEFT;
+    else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+        key = SDL_SCANCODE_RIGHT;
+    sdl::DeviceKey device = sdl::deviceKeyFor(key);
+    if (device.virtualKey != 0)
+        coredll::pressKey(device.virtualKey, device.scanCode);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& window) {
