@@ -23,7 +23,4 @@ std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
 void setModuleFileName(const std::u16string& windowsPath);
 const std::u16string& moduleFileName();
 
-// The host's spelling of a device string; lone surrogates become U+FFFD.
-std::string toUtf8(const WCHAR* text);
-
 } // namespace coredll

@@ -1,6 +1,7 @@
 #include "Loader.h"
 
 #include "FileSystem.h"
+#include "emulator/core/Utf.h"
 
 #include <cstring>
 #include <dlfcn.h>
@@ -79,7 +80,7 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR procName) {
     if (loaded == nullptr || procName == nullptr || IS_INTRESOURCE(procName)) {
         return nullptr;
     }
-    void* symbol = dlsym(loaded->library, coredll::toUtf8(procName).c_str());
+    void* symbol = dlsym(loaded->library, emulator::utf8FromUtf16(procName).c_str());
     if (symbol == nullptr || !coredll::isDefinedBy(loaded->library, symbol)) {
         return nullptr;
     }

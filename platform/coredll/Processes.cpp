@@ -4,6 +4,7 @@
 #include "KernelObjects.h"
 #include "emulator/core/Faults.h"
 #include "emulator/core/Trace.h"
+#include "emulator/core/Utf.h"
 
 #include <cerrno>
 #include <cstring>
@@ -148,7 +149,7 @@ pid_t startProgram(LPCWSTR applicationName, LPCWSTR commandLine) {
     }
     std::vector<std::string> arguments{*path};
     if (commandLine != nullptr && commandLine[0] != 0) {
-        arguments.push_back(toUtf8(commandLine));
+        arguments.push_back(emulator::utf8FromUtf16(commandLine));
     }
     return startDetached(*path, std::move(arguments));
 }

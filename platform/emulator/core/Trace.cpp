@@ -1,6 +1,7 @@
 #include "Trace.h"
 
 #include "Clock.h"
+#include "Utf.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,41 +28,6 @@ void appendEscaped(std::string& out, std::string_view utf8) {
         }
     }
     out += '"';
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// Lone surrogates become U+FFFD so that every line stays valid UTF-8.
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
 }
 
 void appendReal(std::string& out, double value) {
@@ -96,9 +62,13 @@ void appendReals(std::string& out, const float* values, std::size_t count) {
 
 } // namespace
 
-void setTraceSink(TraceSink newSink) { sink = std::move(newSink); }
+void setTraceSink(TraceSink newSink) {
+    sink = std::move(newSink);
+}
 
-bool traceEnabled() { return static_cast<bool>(sink); }
+bool traceEnabled() {
+    return static_cast<bool>(sink);
+}
 
 bool openTraceFile(const std::string& path) {
     traceFile.open(path, std::ios::out | std::ios::trunc);
@@ -173,7 +143,7 @@ TraceRecord& TraceRecord::text(std::string_view name, std::string_view utf8) {
 TraceRecord& TraceRecord::text(std::string_view name, std::u16string_view utf16) {
     if (active) {
         key(name);
-        appendEscaped(line, toUtf8(utf16));
+        appendEscaped(line, utf8FromUtf16(utf16));
     }
     return *this;
 }

@@ -1,41 +1,13 @@
 #include "Presenter.h"
 
 #include "emulator/core/Screen.h"
+#include "emulator/core/Utf.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace emulator::sdl {
 namespace {
-
-std::string utf8From(const std::u16string& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        std::uint32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00u);
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD; // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 constexpr int kLargestScale = 16;
 
@@ -71,7 +43,7 @@ void Presenter::setTitle(const std::u16string& title) {
     if (window == nullptr || title == shownTitle)
         return;
     shownTitle = title;
-    SDL_SetWindowTitle(window, utf8From(title).c_str());
+    SDL_SetWindowTitle(window, utf8FromUtf16(title).c_str());
 }
 
 void Presenter::setIcon(const IconImage& icon) {
