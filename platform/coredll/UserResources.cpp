@@ -32,7 +32,7 @@ std::optional<std::u16string> stringFromTable(const void* data, std::size_t size
         if (entry == index) {
             std::u16string text;
             for (WORD unit = 0; unit < length; ++unit) {
-                WORD value;
+                WORD value = 0;
                 reader.word(&value);
                 text.push_back(static_cast<char16_t>(value));
             }
