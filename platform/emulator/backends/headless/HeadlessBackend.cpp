@@ -3,12 +3,9 @@
 #include "emulator/Backend.h"
 
 #include "coredll/WindowSystem.h"
-#include "emulator/Chrome.h"
-#include "emulator/Input.h"
-#include "emulator/PngFile.h"
 #include "emulator/Timeline.h"
+#include "emulator/TimelineActions.h"
 #include "emulator/core/Clock.h"
-#include "emulator/core/Screen.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,37 +25,13 @@ struct HeadlessRun {
 
 std::unique_ptr<HeadlessRun> run;
 
-void takeScreenshot(const Screenshot& screenshot) {
-    drawChrome(screen());
-    std::string error;
-    if (!writePng(screen(), screenshot.path, error)) {
-        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
-                     static_cast<long long>(screenshot.frame), error.c_str());
-    }
+void closeMainWindow() {
+    run->closeSent = true;
+    coredll::closeMainWindow();
 }
 
-void perform(const Timeline::Action& action) {
-    switch (action.kind) {
-    case Timeline::Kind::Screenshot:
-        takeScreenshot(run->options->screenshots[action.index]);
-        break;
-    case Timeline::Kind::Event:
-        deliverEvent(run->options->script[action.index]);
-        break;
-    case Timeline::Kind::Close:
-        run->closeSent = true;
-        coredll::closeMainWindow();
-        break;
-    }
-}
-
-// Actions are taken before they are performed: performing one may open a modal dialog whose
-// loop idles, and so re-enters here.
 void performDueActions() {
-    Timeline::Action action{};
-    while (run->timeline.takeDue(nowMicroseconds(), action)) {
-        perform(action);
-    }
+    emulator::performDueActions(run->timeline, *run->options, closeMainWindow);
 }
 
 // The program waits for a message and nothing on the timeline will send one: the run is over, as

@@ -10,9 +10,8 @@
 
 #include "coredll/WindowSystem.h"
 #include "emulator/Chrome.h"
-#include "emulator/Input.h"
-#include "emulator/PngFile.h"
 #include "emulator/Timeline.h"
+#include "emulator/TimelineActions.h"
 #include "emulator/core/Clock.h"
 #include "emulator/core/ForeignWindows.h"
 #include "emulator/core/Screen.h"
@@ -267,29 +266,8 @@ void handleEvent(const SDL_Event& event) {
 
 // --- the run's timeline (script, screenshots, --frames) ----------------------------------------
 
-void takeScreenshot(const Screenshot& screenshot) {
-    drawChrome(screen());
-    std::string error;
-    if (!writePng(screen(), screenshot.path, error))
-        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
-                     static_cast<long long>(screenshot.frame), error.c_str());
-}
-
 void performDueActions() {
-    Timeline::Action action{};
-    while (run->timeline.takeDue(nowMicroseconds(), action)) {
-        switch (action.kind) {
-        case Timeline::Kind::Screenshot:
-            takeScreenshot(run->options->screenshots[action.index]);
-            break;
-        case Timeline::Kind::Event:
-            deliverEvent(run->options->script[action.index]);
-            break;
-        case Timeline::Kind::Close:
-            closeProgram();
-            break;
-        }
-    }
+    emulator::performDueActions(run->timeline, *run->options, closeProgram);
 }
 
 // --- idling -------------------------------------------------------------------------------------

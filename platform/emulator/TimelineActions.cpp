@@ -1,0 +1,42 @@
+#include "TimelineActions.h"
+
+#include "Chrome.h"
+#include "Input.h"
+#include "PngFile.h"
+#include "emulator/core/Clock.h"
+#include "emulator/core/Screen.h"
+
+#include <cstdio>
+
+namespace emulator {
+namespace {
+
+void takeScreenshot(const Screenshot& screenshot) {
+    drawChrome(screen());
+    std::string error;
+    if (!writePng(screen(), screenshot.path, error)) {
+        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
+                     static_cast<long long>(screenshot.frame), error.c_str());
+    }
+}
+
+} // namespace
+
+void performDueActions(Timeline& timeline, const Options& options, void (*closeProgram)()) {
+    Timeline::Action action{};
+    while (timeline.takeDue(nowMicroseconds(), action)) {
+        switch (action.kind) {
+        case Timeline::Kind::Screenshot:
+            takeScreenshot(options.screenshots[action.index]);
+            break;
+        case Timeline::Kind::Event:
+            deliverEvent(options.script[action.index]);
+            break;
+        case Timeline::Kind::Close:
+            closeProgram();
+            break;
+        }
+    }
+}
+
+} // namespace emulator
