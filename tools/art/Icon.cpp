@@ -1,5 +1,7 @@
 #include "Icon.h"
 
+#include "LittleEndian.h"
+
 #include "Bubble.h"
 
 #include <array>
@@ -9,16 +11,6 @@
 namespace {
 
 constexpr int iconSizes[] = {64, 48, 32, 16};
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
 
 // Red on top of blue and green: black outside the balls is the transparent part.
 Image drawIcon(int size) {

@@ -1,23 +1,13 @@
 #include "Image.h"
 
+#include "LittleEndian.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <fstream>
 
-namespace {
-
-void putU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    putU16(out, value & 0xFFFF);
-    putU16(out, value >> 16);
-}
-
-} // namespace
+namespace {} // namespace
 
 Image::Image(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels(static_cast<std::size_t>(width) * height, fill) {
