@@ -95,14 +95,23 @@ std::string parseTiltVector(const std::string& value, Options& options) {
     return {};
 }
 
-std::string parseScreenshot(const std::string& value, Options& options) {
+// "FRAME:PATH" with a frame number 0..kMaxFrame.
+bool parseFrameAndPath(const std::string& value, std::int64_t& frame, std::string& path) {
     std::size_t colon = value.find(':');
-    std::int64_t frame = 0;
-    const char* expected = "expected FRAME:FILE.png";
     if (colon == std::string::npos || !parseInteger(value.substr(0, colon), 0, kMaxFrame, frame)) {
+        return false;
+    }
+    path = value.substr(colon + 1);
+    return true;
+}
+
+std::string parseScreenshot(const std::string& value, Options& options) {
+    std::int64_t frame = 0;
+    std::string path;
+    const char* expected = "expected FRAME:FILE.png";
+    if (!parseFrameAndPath(value, frame, path)) {
         return expected;
     }
-    std::string path = value.substr(colon + 1);
     if (path.size() < 5 || path.compare(path.size() - 4, 4, ".png") != 0) {
         return expected;
     }
@@ -110,6 +119,19 @@ std::string parseScreenshot(const std::string& value, Options& options) {
         return "no folder '" + folderOf(path) + "' for " + path;
     }
     options.screenshots.push_back({frame, path});
+    return {};
+}
+
+std::string parseMemoryReport(const std::string& value, Options& options) {
+    std::int64_t frame = 0;
+    std::string path;
+    if (!parseFrameAndPath(value, frame, path) || path.empty()) {
+        return "expected FRAME:FILE";
+    }
+    if (!isDirectory(folderOf(path))) {
+        return "no folder '" + folderOf(path) + "' for " + path;
+    }
+    options.memoryReports.push_back({frame, path});
     return {};
 }
 
@@ -198,6 +220,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--device-root", parseDeviceRoot, false},
     {"--fail", parseFault, false},
     {"--registry-angle", parseRegistryAngle, false},
+    {"--memory-report", parseMemoryReport, false},
     {"--scale", parseScale, false},
 };
 
@@ -341,6 +364,8 @@ const char* usage() {
         "--rotation says:\n"
         "                           DEGREES or dword:N (REG_DWORD), sz:TEXT (REG_SZ), binary:HEX\n"
         "                           (REG_BINARY, 0 to 64 bytes: binary:5a00), none (missing)\n"
+        "  --memory-report N:FILE   append \"N RESIDENT_BYTES\" to FILE after frame N "
+        "(repeatable)\n"
         "in a window (the default when there is a display):\n"
         "  --scale K                window pixels per screen pixel (default 2)\n"
         "  --mouse-tilt             the accelerometer points from the aiming pivot to the mouse\n";

@@ -16,6 +16,12 @@ struct Screenshot {
     std::string path;
 };
 
+// The process's resident memory, written after a frame (soak runs watch it for growth).
+struct MemoryReport {
+    std::int64_t frame = 0;
+    std::string path;
+};
+
 struct Fault {
     std::string call;
     std::int64_t nth = 0; // 0: every call
@@ -38,6 +44,7 @@ struct Options {
     float tilt[3] = {0.0f, 0.0f, 0.0f};
     std::string tracePath;
     std::vector<Screenshot> screenshots;
+    std::vector<MemoryReport> memoryReports;
     std::string deviceRoot;
     std::vector<Fault> faults;
     std::optional<RegistryValue> registryAngle; // overrides what --rotation writes

@@ -10,6 +10,10 @@ Timeline::Timeline(const Options& options) {
         actions.push_back(
             {(options.screenshots[i].frame + 1) * kFrameMicroseconds, Kind::Screenshot, i});
     }
+    for (std::size_t i = 0; i < options.memoryReports.size(); ++i) {
+        actions.push_back(
+            {(options.memoryReports[i].frame + 1) * kFrameMicroseconds, Kind::MemoryReport, i});
+    }
     for (std::size_t i = 0; i < options.script.size(); ++i) {
         actions.push_back({options.script[i].frame * kFrameMicroseconds, Kind::Event, i});
     }

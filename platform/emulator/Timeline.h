@@ -1,5 +1,6 @@
-// When a scripted run does what, on the virtual clock: screenshots after their frame, input events
-// at the start of their frame interval, and the close once the frame budget is spent.
+// When a scripted run does what, on the virtual clock: screenshots and memory reports after their
+// frame, input events at the start of their frame interval, and the close once the frame budget
+// is spent.
 #pragma once
 
 #include "Options.h"
@@ -14,11 +15,11 @@ constexpr std::int64_t kFrameMicroseconds = 40000;
 
 class Timeline {
   public:
-    enum class Kind { Screenshot, Event, Close };
+    enum class Kind { Screenshot, MemoryReport, Event, Close };
     struct Action {
         std::int64_t time; // virtual microseconds
         Kind kind;
-        std::size_t index; // into the options' screenshots or script
+        std::size_t index; // into the options' screenshots, memory reports or script
     };
 
     explicit Timeline(const Options& options);

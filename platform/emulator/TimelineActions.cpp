@@ -2,6 +2,7 @@
 
 #include "Chrome.h"
 #include "Input.h"
+#include "MemoryReport.h"
 #include "PngFile.h"
 #include "emulator/core/Clock.h"
 #include "emulator/core/Screen.h"
@@ -28,6 +29,9 @@ void performDueActions(Timeline& timeline, const Options& options, void (*closeP
         switch (action.kind) {
         case Timeline::Kind::Screenshot:
             takeScreenshot(options.screenshots[action.index]);
+            break;
+        case Timeline::Kind::MemoryReport:
+            writeMemoryReport(options.memoryReports[action.index]);
             break;
         case Timeline::Kind::Event:
             deliverEvent(options.script[action.index]);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
 using scenario::Folder;
@@ -79,6 +81,25 @@ TEST(HeadlessBackend, TakesScreenshotsOfTheWholeScreenAfterTheirFrame) {
     // The taskbar is drawn, and the stand-in's title in white on it.
     EXPECT_NE(image.at(1, 1), 0u);
     EXPECT_EQ(run.errors, "emulator: --screenshot 9: the program ended before that frame\n");
+}
+
+TEST(HeadlessBackend, MemoryReportsAppendTheResidentSizeAfterTheirFrames) {
+    Folder folder;
+    std::string path = folder.path() + "/memory.txt";
+    Outcome run = runStandIn(folder, "",
+                             {"--frames", "5", "--memory-report", "1:" + path, "--memory-report",
+                              "4:" + path, "--memory-report", "9:" + path});
+    EXPECT_EQ(run.exitCode, 7) << run.errors;
+    std::ifstream file(path);
+    std::vector<std::int64_t> frames;
+    std::int64_t frame = 0;
+    std::int64_t bytes = 0;
+    while (file >> frame >> bytes) {
+        frames.push_back(frame);
+        EXPECT_GT(bytes, 1 << 20);
+    }
+    // Frame 9 never ran.
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 4}));
 }
 
 TEST(HeadlessBackend, TheSameCommandGivesTheSameTrace) {

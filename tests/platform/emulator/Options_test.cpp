@@ -80,6 +80,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--fail=ReadFile",
                        "--registry-angle",
                        "sz:90",
+                       "--memory-report",
+                       "1000:" + folder + "/memory.txt",
                        "--",
                        "-x",
                        "y"},
@@ -107,6 +109,9 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.faults[1].nth, 0);
     ASSERT_TRUE(options.registryAngle.has_value());
     EXPECT_EQ(options.registryAngle->data.size(), 6u);
+    ASSERT_EQ(options.memoryReports.size(), 1u);
+    EXPECT_EQ(options.memoryReports[0].frame, 1000);
+    EXPECT_EQ(options.memoryReports[0].path, folder + "/memory.txt");
     EXPECT_EQ(options.commandLine, u"-x y");
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
@@ -173,6 +178,10 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--registry-angle", "binary:5a0"}, "--registry-angle: expected DEGREES, dword:N"},
         {{"--registry-angle"}, "--registry-angle: missing value"},
         {{"--script", folder}, "--script: cannot read"},
+        {{"--memory-report", "memory.txt"}, "--memory-report: expected FRAME:FILE"},
+        {{"--memory-report", "5:"}, "--memory-report: expected FRAME:FILE"},
+        {{"--memory-report", "5:/no/such/folder/m.txt"},
+         "--memory-report: no folder '/no/such/folder'"},
         {{"--script", badScript}, badScript + ":2: unknown event 'fly'"},
     };
     for (const Case& c : cases) {

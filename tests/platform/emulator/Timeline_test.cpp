@@ -11,11 +11,12 @@ ScriptEvent eventAt(std::int64_t frame) {
     return event;
 }
 
-TEST(Timeline, OrdersShotsBeforeInputBeforeTheCloseAtOneInstant) {
+TEST(Timeline, OrdersShotsAndReportsBeforeInputBeforeTheCloseAtOneInstant) {
     Options options;
     options.frames = 3;
     options.script = {eventAt(0), eventAt(3), eventAt(3)};
     options.screenshots = {{2, "late.png"}, {0, "first.png"}};
+    options.memoryReports = {{2, "memory.txt"}};
     Timeline timeline(options);
 
     struct Expected {
@@ -25,8 +26,9 @@ TEST(Timeline, OrdersShotsBeforeInputBeforeTheCloseAtOneInstant) {
     };
     const Expected expected[] = {
         {0, Timeline::Kind::Event, 0},           {40000, Timeline::Kind::Screenshot, 1},
-        {120000, Timeline::Kind::Screenshot, 0}, {120000, Timeline::Kind::Event, 1},
-        {120000, Timeline::Kind::Event, 2},      {120000, Timeline::Kind::Close, 0},
+        {120000, Timeline::Kind::Screenshot, 0}, {120000, Timeline::Kind::MemoryReport, 0},
+        {120000, Timeline::Kind::Event, 1},      {120000, Timeline::Kind::Event, 2},
+        {120000, Timeline::Kind::Close, 0},
     };
     for (const Expected& e : expected) {
         ASSERT_NE(timeline.next(), nullptr);
