@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace scenario {
 namespace {
@@ -33,20 +33,6 @@ std::vector<std::string> arguments(std::vector<std::string> base, const std::str
         base.push_back(word);
     }
     return base;
-}
-
-// A device root holding only Level-0.txt (UTF-16LE) beside the program, where the level loader
-// looks for it.
-std::string deviceRootWithLevel(const Folder& folder, const std::string& level) {
-    std::filesystem::path root = std::filesystem::path(folder.path()) / "device";
-    std::filesystem::path beside =
-        root / std::filesystem::path(VANTREL_PROGRAM).parent_path().relative_path();
-    std::filesystem::create_directories(beside);
-    std::ofstream file(beside / "Level-0.txt", std::ios::binary);
-    for (char c : level) {
-        file.put(c).put('\0');
-    }
-    return root.string();
 }
 
 std::string emptyDeviceRoot(const Folder& folder) {

@@ -1,5 +1,7 @@
 #include "Scenario.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace scenario {
@@ -31,6 +33,18 @@ std::vector<std::string> presents(const Outcome& run) {
 Outcome play(const Folder& folder, const std::string& script, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--headless", "--script", folder.write("s.txt", script)});
     return runProgram(VANTREL_PROGRAM, arguments, folder);
+}
+
+std::string deviceRootWithLevel(const Folder& folder, const std::string& level) {
+    std::filesystem::path root = std::filesystem::path(folder.path()) / "device";
+    std::filesystem::path beside =
+        root / std::filesystem::path(VANTREL_PROGRAM).parent_path().relative_path();
+    std::filesystem::create_directories(beside);
+    std::ofstream file(beside / "Level-0.txt", std::ios::binary);
+    for (char c : level) {
+        file.put(c).put('\0');
+    }
+    return root.string();
 }
 
 std::vector<std::int64_t> presentTimes(const Outcome& run) {

@@ -10,6 +10,10 @@ namespace scenario {
 Outcome play(const Folder& folder, const std::string& script,
              std::vector<std::string> arguments = {});
 
+// A device root (inside folder) whose only file is Level-0.txt beside the program, written as
+// UTF-16LE from the ASCII text level; pass it with --device-root.
+std::string deviceRootWithLevel(const Folder& folder, const std::string& level);
+
 // Times (virtual ms) of the frames put on screen: the blits onto a primary surface.
 std::vector<std::int64_t> presentTimes(const Outcome& run);
 // The last present's blit line ("" when none).

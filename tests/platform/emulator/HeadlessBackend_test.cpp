@@ -122,15 +122,25 @@ TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
         {{"--rotation", "33"}, "--rotation: expected 0, 90, 180 or 270\n"},
         {{"--trace", "/no/such/folder/t.jsonl"},
          "--trace: cannot write '/no/such/folder/t.jsonl'\n"},
+        {{"--fail", "CreateWindowExW"},
+         "--fail: unknown call 'CreateWindowExW' (--help lists the calls that can fail)\n"},
+        {{"--registry-angle", "dword:ninety"}, "--registry-angle: expected DEGREES, dword:N, "},
+        {{"--memory-report", "3"}, "--memory-report: expected FRAME:FILE\n"},
+        {{"--script", "BAD"}, ":3: expected tap X Y (client coordinates, whole numbers)\n"},
     };
     for (const Case& c : cases) {
         Folder folder;
         std::vector<std::string> arguments = {"--headless"};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(argument == "BAD" ? folder.write("bad.txt", "1 key UP\n\n3 tap 1\n")
+                                                  : argument);
+        }
         Outcome run = scenario::runProgram(STAND_IN_PROGRAM, arguments, folder);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_TRUE(run.trace.empty()) << c.message;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        // One line, naming the program first.
+        EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
     }
 }
 
