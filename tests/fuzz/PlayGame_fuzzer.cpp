@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 
@@ -36,13 +37,22 @@ void require(bool condition) {
     }
 }
 
-// A private device root with the program's folder in it, made once per process.
+std::string deviceRoot;
+
+void removeDeviceRoot() {
+    std::filesystem::remove_all(deviceRoot);
+}
+
+// A private device root with the program's folder in it, made once per process and removed at
+// its end.
 const std::string& levelPath() {
     static const std::string path = [] {
         char folder[] = "/tmp/vantrel-play-fuzz-XXXXXX";
         require(mkdtemp(folder) != nullptr);
         std::string root = folder;
-        require(std::system(("mkdir -p " + root + "/Game").c_str()) == 0);
+        deviceRoot = root;
+        std::atexit(removeDeviceRoot);
+        require(std::filesystem::create_directory(root + "/Game"));
         coredll::setDeviceRoot(root);
         coredll::setModuleFileName(u"\\Game\\Vantrel.exe");
         return root + "/Game/Level-0.txt";
