@@ -5,7 +5,8 @@
 namespace {
 
 constexpr float kLimitDegrees = 80.0f;
-// The device's own constants, kept as written so the angles match it to the last bit.
+// Decimal constants used as written, not full-precision 2 pi and pi: the angles depend on them to
+// the last bit.
 constexpr double kFullTurnRadians = 6.283184;
 constexpr double kPi = 3.1415926535;
 

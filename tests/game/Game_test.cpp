@@ -222,6 +222,18 @@ TEST_F(GameTest, AHeadOnSnapBackRestoresExactContact) {
     EXPECT_EQ(shot->position(), std::make_pair(256.0f, 274.0f));
 }
 
+TEST_F(GameTest, ASnapBackIntoASideWallStaysInsideTheField) {
+    // The 80-degree shot reaches the right wall in its 10th step and touches C there; backing off
+    // C along the reversed velocity runs into the wall again, which holds x at 480.
+    board.parseLevel(u"C 460 378 3;X 64 32 1");
+    Bubble* shot = board.loaded();
+    aim.setAngle(80);
+    aim.requestFire();
+    stepUntilLanded();
+    EXPECT_EQ(shot->position(), std::make_pair(480.0f, 438.40185546875f));
+    EXPECT_FALSE(board.bubbles()[0]->isFalling());
+}
+
 TEST_F(GameTest, TouchingAndStoppingAtTheCeilingInOneStepIsAContactWithoutASnapBack) {
     // At (256, 48) the shot is 65 units from C; at the ceiling it overlaps C by one unit, with
     // speed 0: there is no line to move back along, so it stays where the ceiling put it.
@@ -283,6 +295,8 @@ TEST_F(GameTest, ARestingBubbleBelowTheLauncherLineRestartsAfterAContactLanding)
         {u"C 64 32 3;L 448 460 1", false},
         // The shot itself comes to rest low: it touches C in its first step.
         {u"C 256 400 3;X 64 32 1", true},
+        // L is low, but it falls with the released pair before the test looks.
+        {u"A 224 32 2;B 288 32 2;L 64 460 5", false},
     };
     for (const Case& c : cases) {
         board.parseLevel(c.level);
