@@ -37,4 +37,6 @@ std::size_t openKernelObjectCount() {
 
 } // namespace coredll
 
-BOOL CloseHandle(HANDLE handle) { return coredll::closeKernelObject(handle) ? TRUE : FALSE; }
+BOOL CloseHandle(HANDLE handle) {
+    return coredll::closeKernelObject(handle) ? TRUE : FALSE;
+}

@@ -12,8 +12,12 @@ ULONG Clipper::release() {
 
 } // namespace ddraw
 
-ULONG IDirectDrawClipper::AddRef() { return ddraw::impl(this)->addRef(); }
-ULONG IDirectDrawClipper::Release() { return ddraw::impl(this)->release(); }
+ULONG IDirectDrawClipper::AddRef() {
+    return ddraw::impl(this)->addRef();
+}
+ULONG IDirectDrawClipper::Release() {
+    return ddraw::impl(this)->release();
+}
 
 HRESULT IDirectDrawClipper::SetHWnd(DWORD, HWND window) {
     ddraw::impl(this)->setWindow(window);

@@ -126,8 +126,12 @@ HRESULT DirectDrawCreate(GUID*, LPDIRECTDRAW* directDraw, IUnknown* outer) {
     return DD_OK;
 }
 
-ULONG IDirectDraw::AddRef() { return ddraw::impl(this)->addRef(); }
-ULONG IDirectDraw::Release() { return ddraw::impl(this)->release(); }
+ULONG IDirectDraw::AddRef() {
+    return ddraw::impl(this)->addRef();
+}
+ULONG IDirectDraw::Release() {
+    return ddraw::impl(this)->release();
+}
 
 HRESULT IDirectDraw::SetCooperativeLevel(HWND window, DWORD flags) {
     return ddraw::impl(this)->setCooperativeLevel(window, flags);

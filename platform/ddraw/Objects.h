@@ -89,8 +89,14 @@ class Surface : public IDirectDrawSurface {
     bool locked = false;
 };
 
-inline DirectDraw* impl(IDirectDraw* p) { return static_cast<DirectDraw*>(p); }
-inline Surface* impl(IDirectDrawSurface* p) { return static_cast<Surface*>(p); }
-inline Clipper* impl(IDirectDrawClipper* p) { return static_cast<Clipper*>(p); }
+inline DirectDraw* impl(IDirectDraw* p) {
+    return static_cast<DirectDraw*>(p);
+}
+inline Surface* impl(IDirectDrawSurface* p) {
+    return static_cast<Surface*>(p);
+}
+inline Clipper* impl(IDirectDrawClipper* p) {
+    return static_cast<Clipper*>(p);
+}
 
 } // namespace ddraw

@@ -13,9 +13,13 @@ namespace {
 
 constexpr DWORD knownBltFlags = DDBLT_COLORFILL | DDBLT_KEYSRC;
 
-RECT wholeOf(const PixelBuffer& buffer) { return {0, 0, buffer.width, buffer.height}; }
+RECT wholeOf(const PixelBuffer& buffer) {
+    return {0, 0, buffer.width, buffer.height};
+}
 
-bool isOrdered(const RECT& r) { return r.left <= r.right && r.top <= r.bottom; }
+bool isOrdered(const RECT& r) {
+    return r.left <= r.right && r.top <= r.bottom;
+}
 
 bool liesInside(const RECT& r, const PixelBuffer& buffer) {
     return isOrdered(r) && r.left >= 0 && r.top >= 0 && r.right <= buffer.width &&
@@ -38,7 +42,9 @@ bool overlaps(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-PixelBuffer queryPixels(void* owner) { return static_cast<Surface*>(owner)->pixels(); }
+PixelBuffer queryPixels(void* owner) {
+    return static_cast<Surface*>(owner)->pixels();
+}
 
 void traceBlt(int target, const RECT* destination, const Surface* source, const RECT* sourceRect,
               DWORD flags) {
@@ -46,7 +52,8 @@ void traceBlt(int target, const RECT* destination, const Surface* source, const 
         return;
     }
     emulator::TraceRecord record("Blt");
-    record.integer("target", target).rect("dst", reinterpret_cast<const std::int32_t*>(destination));
+    record.integer("target", target)
+        .rect("dst", reinterpret_cast<const std::int32_t*>(destination));
     if (source != nullptr) {
         record.integer("source", source->id());
     } else {
@@ -268,8 +275,7 @@ HRESULT Surface::lock(const RECT* rect, DDSURFACEDESC* desc) {
         return DDERR_INVALIDRECT;
     }
     desc->dwFlags |= DDSD_LPSURFACE;
-    desc->lpSurface =
-        buffer.pixels + static_cast<std::size_t>(area.top) * buffer.pitch + area.left;
+    desc->lpSurface = buffer.pixels + static_cast<std::size_t>(area.top) * buffer.pitch + area.left;
     locked = true;
     return DD_OK;
 }
@@ -286,8 +292,12 @@ HRESULT Surface::unlock() {
 
 using ddraw::impl;
 
-ULONG IDirectDrawSurface::AddRef() { return impl(this)->addRef(); }
-ULONG IDirectDrawSurface::Release() { return impl(this)->release(); }
+ULONG IDirectDrawSurface::AddRef() {
+    return impl(this)->addRef();
+}
+ULONG IDirectDrawSurface::Release() {
+    return impl(this)->release();
+}
 
 HRESULT IDirectDrawSurface::Blt(LPRECT destination, IDirectDrawSurface* source, LPRECT sourceRect,
                                 DWORD flags, LPDDBLTFX fx) {
@@ -303,17 +313,25 @@ HRESULT IDirectDrawSurface::SetClipper(IDirectDrawClipper* clipper) {
     return impl(this)->setClipper(clipper != nullptr ? impl(clipper) : nullptr);
 }
 
-HRESULT IDirectDrawSurface::GetDC(HDC* dc) { return impl(this)->getDC(dc); }
-HRESULT IDirectDrawSurface::ReleaseDC(HDC dc) { return impl(this)->releaseDC(dc); }
+HRESULT IDirectDrawSurface::GetDC(HDC* dc) {
+    return impl(this)->getDC(dc);
+}
+HRESULT IDirectDrawSurface::ReleaseDC(HDC dc) {
+    return impl(this)->releaseDC(dc);
+}
 
 HRESULT IDirectDrawSurface::Lock(LPRECT rect, LPDDSURFACEDESC desc, DWORD, HANDLE) {
     return impl(this)->lock(rect, desc);
 }
 
-HRESULT IDirectDrawSurface::Unlock(LPRECT) { return impl(this)->unlock(); }
+HRESULT IDirectDrawSurface::Unlock(LPRECT) {
+    return impl(this)->unlock();
+}
 HRESULT IDirectDrawSurface::GetSurfaceDesc(LPDDSURFACEDESC desc) {
     return impl(this)->describe(desc);
 }
 
 // The emulated screen is never taken away, so there is nothing to bring back.
-HRESULT IDirectDrawSurface::Restore() { return DD_OK; }
+HRESULT IDirectDrawSurface::Restore() {
+    return DD_OK;
+}

@@ -2,10 +2,10 @@
 // emulated handheld. Each area has its own header under win/.
 #pragma once
 
-#include "win/types.h"
+#include "win/gdi.h"
 #include "win/kernel.h"
-#include "win/wcrt.h"
 #include "win/registry.h"
 #include "win/resources.h"
-#include "win/gdi.h"
+#include "win/types.h"
 #include "win/user.h"
+#include "win/wcrt.h"

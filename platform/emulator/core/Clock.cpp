@@ -16,7 +16,9 @@ void setClockMode(ClockMode newMode) {
     resetClock();
 }
 
-ClockMode clockMode() { return mode; }
+ClockMode clockMode() {
+    return mode;
+}
 
 std::int64_t nowMicroseconds() {
     if (mode == ClockMode::Virtual) {
@@ -26,7 +28,9 @@ std::int64_t nowMicroseconds() {
     return std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
 
-std::int64_t nowMilliseconds() { return nowMicroseconds() / 1000; }
+std::int64_t nowMilliseconds() {
+    return nowMicroseconds() / 1000;
+}
 
 void advanceVirtualClock(std::int64_t microseconds) {
     if (mode == ClockMode::Virtual && microseconds > 0) {

@@ -1,5 +1,6 @@
-// The handheld's clock. Headless runs use a virtual clock that moves only when the emulator advances
-// it, so a scripted session is deterministic; windowed runs read the host's monotonic clock.
+// The handheld's clock. Headless runs use a virtual clock that moves only when the emulator
+// advances it, so a scripted session is deterministic; windowed runs read the host's monotonic
+// clock.
 #pragma once
 
 #include <cstdint>

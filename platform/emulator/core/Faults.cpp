@@ -25,7 +25,9 @@ void failCall(const std::string& call, int nth) {
     }
 }
 
-void clearFaults() { plans.clear(); }
+void clearFaults() {
+    plans.clear();
+}
 
 bool shouldFail(const char* call) {
     if (plans.empty()) {

@@ -18,7 +18,9 @@ Screen& screen() {
     return theScreen;
 }
 
-void setClientAreaQuery(ClientAreaQuery query) { clientAreaQuery = query; }
+void setClientAreaQuery(ClientAreaQuery query) {
+    clientAreaQuery = query;
+}
 
 bool clientAreaOnScreen(const void* window, std::int32_t ltrb[4]) {
     return clientAreaQuery != nullptr && clientAreaQuery(window, ltrb);

@@ -56,7 +56,7 @@ typedef LONG* PLONG;
 #define TRUE 1
 
 // Distinct handle types, so that handing one kind where another is expected does not compile.
-#define VANTREL_DECLARE_HANDLE(name)                                                              \
+#define VANTREL_DECLARE_HANDLE(name)                                                               \
     struct name##__ {                                                                              \
         int unused;                                                                                \
     };                                                                                             \
@@ -110,7 +110,8 @@ typedef struct _GUID {
 #define LOWORD(l) (static_cast<WORD>(static_cast<ULONG_PTR>(l) & 0xffff))
 #define HIWORD(l) (static_cast<WORD>((static_cast<ULONG_PTR>(l) >> 16) & 0xffff))
 #define RGB(r, g, b)                                                                               \
-    (static_cast<COLORREF>((static_cast<BYTE>(r)) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
+    (static_cast<COLORREF>((static_cast<BYTE>(r)) |                                                \
+                           (static_cast<WORD>(static_cast<BYTE>(g)) << 8) |                        \
                            (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
 
 #define S_OK static_cast<HRESULT>(0)
