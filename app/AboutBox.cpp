@@ -1,17 +1,12 @@
 #include "app/AboutBox.h"
 
 #include "app/ShellState.h"
+#include "resources/resource.h"
 
 #include <aygshell.h>
 
-namespace {
-
-constexpr WORD kAboutDialog = 105;
-
-} // namespace
-
 void ShowAboutBox(HWND owner) {
-    HRSRC resource = FindResourceW(appInstance, MAKEINTRESOURCE(kAboutDialog), RT_DIALOG);
+    HRSRC resource = FindResourceW(appInstance, MAKEINTRESOURCE(IDD_ABOUT), RT_DIALOG);
     HGLOBAL loaded = LoadResource(appInstance, resource);
     DialogBoxIndirectParamW(appInstance, static_cast<LPCDLGTEMPLATE>(LockResource(loaded)), owner,
                             AboutDialogProc, 0);

@@ -5,6 +5,7 @@
 #include "app/InputMapping.h"
 #include "app/ShellState.h"
 #include "render/Display.h"
+#include "resources/resource.h"
 
 #include <aygshell.h>
 
@@ -12,12 +13,6 @@ AimControl* inputAim = nullptr;
 
 namespace {
 
-constexpr UINT kTitleString = 1;
-constexpr UINT kClassNameString = 2;
-constexpr WORD kIcon = 101;
-constexpr WORD kMenuBar = 102;
-constexpr WORD kCommandQuit = 40000;
-constexpr WORD kCommandAboutBox = 40002;
 constexpr int kNameLength = 100;
 
 void OnCreate(HWND window) {
@@ -25,7 +20,7 @@ void OnCreate(HWND window) {
     menuBarInfo.cbSize = SHMENUBARINFO_DEVICE_SIZE;
     menuBarInfo.hwndParent = window;
     menuBarInfo.dwFlags = 0;
-    menuBarInfo.nToolBarId = kMenuBar;
+    menuBarInfo.nToolBarId = IDR_MENU_BAR;
     menuBarInfo.hInstRes = appInstance;
     menuBarInfo.nBmpId = 0;
     menuBar = SHCreateMenuBar(&menuBarInfo) ? menuBarInfo.hwndMB : nullptr;
@@ -74,10 +69,10 @@ void OnSettingChange(HWND window, WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case kCommandQuit:
+    case CMD_QUIT:
         SendMessageW(window, WM_CLOSE, 0, 0);
         return 0;
-    case kCommandAboutBox:
+    case CMD_ABOUT_BOX:
         ShowAboutBox(window);
         return 0;
     default:
@@ -92,8 +87,8 @@ bool CreateMainWindow(HINSTANCE instance, int showCommand) {
     SHInitExtraControls();
     WCHAR title[kNameLength] = {};
     WCHAR className[kNameLength] = {};
-    LoadStringW(instance, kTitleString, title, kNameLength);
-    LoadStringW(instance, kClassNameString, className, kNameLength);
+    LoadStringW(instance, IDS_TITLE, title, kNameLength);
+    LoadStringW(instance, IDS_CLASS_NAME, className, kNameLength);
 
     HWND running = FindWindowW(className, title);
     if (running != nullptr) {
@@ -122,7 +117,7 @@ ATOM RegisterMainWindowClass(HINSTANCE instance, LPCWSTR className) {
     windowClass.cbClsExtra = 0;
     windowClass.cbWndExtra = 0;
     windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCE(kIcon));
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCE(IDI_VANTREL));
     windowClass.hCursor = nullptr;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     windowClass.lpszMenuName = nullptr;

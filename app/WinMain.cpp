@@ -14,12 +14,12 @@
 #include "render/DrawList.h"
 #include "render/Scene.h"
 #include "render/Viewport.h"
+#include "resources/resource.h"
 
 #include <windows.h>
 
 namespace {
 
-constexpr WORD kAccelerators = 2;
 constexpr LONGLONG kFramesPerSecond = 25;
 constexpr float kBoardSize = 512.0f;
 constexpr float kBubbleRadius = 32.0f;
@@ -83,7 +83,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
         return 0;
     }
     CreateDisplay();
-    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCE(kAccelerators));
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCE(IDR_ACCELERATORS));
     bool running = true;
     DisplayFit fit = FitFor(clientRect);
     ComputeBoardOffset();
