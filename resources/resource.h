@@ -1,5 +1,5 @@
-// Resource numbers of Vantrel, and the few window and control style values its resource script
-// needs (the script is compiled without any system header).
+// Resource numbers of Vantrel, shared by its resource script and the code that loads them (the
+// style values the script needs are in rcstyles.h).
 #pragma once
 
 #define IDS_TITLE 1
