@@ -4,10 +4,7 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <fstream>
-
-namespace {} // namespace
 
 Image::Image(int width, int height, Rgb fill)
     : width_(width), height_(height), pixels(static_cast<std::size_t>(width) * height, fill) {
