@@ -27,17 +27,17 @@ Scene::Scene(Viewport* viewport, Board* board, AimControl* aim, DrawList* drawLi
 
 void Scene::fill() {
     const float scale = viewport->getScale();
-    const float boardSize = viewport->getBoardSize();
     drawList->clear();
 
-    const int boardPixels = truncateToInt(boardSize * scale);
+    const int boardPixels = truncateToInt(512.0f * scale);
     drawList->add(backgroundCell, RECT{0, 0, boardPixels, boardPixels});
 
     for (const Bubble* bubble : board->bubbles()) {
         viewport->queueBubble(*bubble);
     }
 
-    const float farDistance = static_cast<float>(static_cast<double>(boardSize) / 8.0);
+    const float farDistance =
+        static_cast<float>(static_cast<double>(viewport->getBoardSize()) / 8.0);
     const float angle = aim->angleRadians();
     addAimMark(farDistance, angle, scale);
     addAimMark(farDistance / 2.0f, angle, scale);
