@@ -93,15 +93,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     QueryPerformanceFrequency(&frequency);
     const LONGLONG ticksPerFrame = frequency.QuadPart / kFramesPerSecond;
 
-    Viewport viewport(kBoardSize, kBubbleRadius, static_cast<float>(fit.boardSide), &drawList);
-    AimControl aim;
-    Feedback feedback;
+    Viewport* viewport =
+        new Viewport(kBoardSize, kBubbleRadius, static_cast<float>(fit.boardSide), &drawList);
+    AimControl* aim = new AimControl();
+    Feedback* feedback = new Feedback();
     Board board;
-    Game game(&board, &aim, &feedback);
+    Game* game = new Game(&board, aim, feedback);
     loadLevel(&board, 0);
-    Scene scene(&viewport, &board, &aim, &drawList);
+    Scene scene(viewport, &board, aim, &drawList);
     SetOpticalMouseMode();
-    inputAim = &aim;
+    inputAim = aim;
 
     MSG message{};
     int exitCode = 0;
@@ -133,13 +134,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
         }
         if (displayReset) {
             displayReset = false;
-            RefitDisplay(fit, &viewport);
+            RefitDisplay(fit, viewport);
         }
-        RunFrame(&aim, &game, &scene, rotatedTilt);
+        RunFrame(aim, game, &scene, rotatedTilt);
         nextFrameTime = now + ticksPerFrame;
     }
 
     inputAim = nullptr;
     ReleaseDisplay();
+    delete game;
+    delete feedback;
+    delete aim;
+    delete viewport;
     return exitCode;
 }
