@@ -35,3 +35,15 @@ function(vantrel_fuzzer)
                    -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
   set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600)
 endfunction()
+
+# vantrel_embedded_resources(NAME <name> RES <compiled .res file>)
+# An OBJECT library (so its registering initialiser is always linked in) that embeds the compiled
+# resources into whatever links it, as the device's linker puts them into the program's image.
+function(vantrel_embedded_resources)
+  cmake_parse_arguments(R "" "NAME;RES" "" ${ARGN})
+  set(source ${PROJECT_SOURCE_DIR}/platform/coredll/EmbeddedResources.cpp)
+  add_library(${R_NAME} OBJECT ${source})
+  set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${R_RES})
+  target_compile_definitions(${R_NAME} PRIVATE VANTREL_RES_FILE="${R_RES}")
+  target_link_libraries(${R_NAME} PUBLIC coredll)
+endfunction()

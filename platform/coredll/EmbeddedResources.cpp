@@ -1,5 +1,7 @@
-// The compiled resource script, included byte for byte into this object by the assembler, and
-// handed to coredll's resource functions during static initialisation.
+// Stands in for the device linker's resource section: a program's compiled resource script
+// (VANTREL_RES_FILE), included byte for byte into this object by the assembler, and handed to
+// coredll's resource functions during static initialisation. Built once per program through
+// vantrel_embedded_resources().
 #include "coredll/ModuleResources.h"
 
 __asm__(".section .rodata.vantrel_resources,\"a\"\n"
