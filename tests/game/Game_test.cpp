@@ -8,6 +8,7 @@
 #include "game/Board.h"
 #include "handset/DeviceProfile.h"
 #include "level/LevelLoader.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,6 @@ std::vector<Snapshot> snapshot(const Board& board) {
 class GameTest : public ::testing::Test {
   protected:
     GameTest() {
-        char folder[] = "/tmp/vantrel-game-XXXXXX";
-        root = mkdtemp(folder);
         std::filesystem::create_directories(root + "/Game");
         coredll::setDeviceRoot(root);
         coredll::setModuleFileName(u"\\Game\\Vantrel.exe");
@@ -62,7 +61,6 @@ class GameTest : public ::testing::Test {
     ~GameTest() override {
         coredll::setModuleFileName(u"");
         coredll::setDeviceRoot("/");
-        std::filesystem::remove_all(root);
     }
 
     void writeLevelFile(const std::u16string& text) {
@@ -102,7 +100,8 @@ class GameTest : public ::testing::Test {
         return out;
     }
 
-    std::string root;
+    testing_support::TemporaryFolder temporary;
+    const std::string root = temporary.path.string();
     TraceCapture trace;
     Board board;
     AimControl aim;

@@ -4,6 +4,7 @@
 #include "emulator/core/Faults.h"
 #include "game/Board.h"
 #include "platform/coredll/FileSystem.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,6 @@ std::string hostName(const std::u16string& windowsPath) {
 class LoadLevelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantrel-level-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         fs::create_directory(root + "/bin");
         coredll::setDeviceRoot(root);
         coredll::setModuleFileName(u"\\bin\\vantrel");
@@ -49,7 +47,6 @@ class LoadLevelTest : public ::testing::Test {
         emulator::clearFaults();
         coredll::setDeviceRoot("/");
         coredll::setModuleFileName(u"");
-        fs::remove_all(root);
     }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(root + "/" + name, std::ios::binary) << bytes;
@@ -60,7 +57,8 @@ class LoadLevelTest : public ::testing::Test {
         board.fire(5.0f);
     }
 
-    std::string root;
+    testing_support::TemporaryFolder temporary;
+    const std::string root = temporary.path.string();
 };
 
 TEST_F(LoadLevelTest, LoadsTheNumberedFileBesideTheModule) {

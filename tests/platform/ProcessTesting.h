@@ -1,6 +1,9 @@
-// Host-side helpers for tests that start real processes: a scratch folder that stands for a device
-// root, waiting for a file another process writes, and running a program to completion.
+// Host-side helpers for tests that start real processes: reading and placing files, waiting for a
+// file another process writes, and running a program to completion. A scratch folder that stands
+// for a device root is a TemporaryFolder.
 #pragma once
+
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +24,6 @@
 extern char** environ;
 
 namespace testing_support {
-
-class TemporaryFolder {
-  public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a temporary folder";
-        }
-        path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    std::filesystem::path path;
-};
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // The file and module-name API on a real temporary folder standing in for the device.
 #include "emulator/core/Faults.h"
 #include "platform/coredll/FileSystem.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/vantrel-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
         coredll::setDeviceRoot(root);
         fs::create_directory(root + "/dir");
         write("dir/hello.txt", "hello");
@@ -31,7 +29,6 @@ class FilesTest : public ::testing::Test {
         emulator::clearFaults();
         coredll::setDeviceRoot("/");
         coredll::setModuleFileName(u"");
-        fs::remove_all(root);
     }
     void write(const std::string& name, const std::string& content) {
         std::ofstream(root + "/" + name, std::ios::binary) << content;
@@ -40,7 +37,8 @@ class FilesTest : public ::testing::Test {
         return CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     }
 
-    std::string root;
+    testing_support::TemporaryFolder temporary;
+    const std::string root = temporary.path.string();
 };
 
 TEST_F(FilesTest, ReadsAFileInPiecesUpToItsEndAndClosesItOnce) {

@@ -1,4 +1,5 @@
 #include "platform/emulator/Options.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,8 @@ bool parse(std::vector<std::string> arguments, Options& options, std::string& er
 
 class OptionsTest : public ::testing::Test {
   protected:
-    std::string folder;
-    void SetUp() override {
-        char pattern[] = "/tmp/emulator-options-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    testing_support::TemporaryFolder temporary;
+    const std::string folder = temporary.path.string();
     std::string writeFile(const std::string& name, const std::string& text) {
         std::string path = folder + "/" + name;
         std::ofstream(path) << text;

@@ -1,4 +1,5 @@
 #include "emulator/backends/sdl/Rendezvous.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +22,10 @@ std::u16string uniqueClass(const char* what) {
     return std::u16string(name.begin(), name.end());
 }
 
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/rendezvous-test-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempFolder() {
-        std::string command = "rm -rf '" + path + "'";
-        [[maybe_unused]] int ignored = std::system(command.c_str());
-    }
-    std::string path;
+// A private folder for one test's socket files.
+struct TempFolder {
+    testing_support::TemporaryFolder folder;
+    const std::string path = folder.path.string();
 };
 
 // Both kinds of place: a private folder and the abstract namespace.
