@@ -1,42 +1,16 @@
 #include "ProgramRun.h"
 
+#include "tests/platform/ProcessTesting.h"
+
 #include <png.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace scenario {
-namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-} // namespace
-
-Folder::Folder() {
-    char pattern[] = "/tmp/vantrel-scenario-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    root = made != nullptr ? made : "/tmp";
-}
-
-Folder::~Folder() {
-    if (root != "/tmp") {
-        std::string command = "rm -rf '" + root + "'";
-        if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "could not remove %s\n", root.c_str());
-        }
-    }
-}
+using testing_support::readFile;
 
 std::string Folder::write(const std::string& name, const std::string& text) const {
     std::string path = root + "/" + name;
@@ -47,45 +21,40 @@ std::string Folder::write(const std::string& name, const std::string& text) cons
 Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const Folder& folder) {
     std::string tracePath = folder.path() + "/trace.jsonl";
-    std::string errorPath = folder.path() + "/stderr.txt";
     std::vector<std::string> all = {program, "--trace", tracePath};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
+    testing_support::ProgramRun finished = testing_support::runProgram(all);
 
     Outcome run;
-    pid_t child = fork();
-    if (child == 0) {
-        int errors = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(errors, STDERR_FILENO);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        run.exitCode = WEXITSTATUS(status);
-    }
-    run.errors = readFile(errorPath);
+    run.exitCode = finished.status;
+    run.errors = finished.errorOutput;
     run.traceText = readFile(tracePath);
-    std::istringstream lines(run.traceText);
-    for (std::string line; std::getline(lines, line);) {
-        run.trace.push_back(line);
-    }
+    run.trace = linesOf(run.traceText);
     return run;
 }
 
-std::vector<std::string> callsOf(const Outcome& run, const std::string& call) {
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& call) {
     std::vector<std::string> found;
     std::string marker = "\"call\":\"" + call + "\"";
-    for (const std::string& line : run.trace) {
+    for (const std::string& line : trace) {
         if (line.find(marker) != std::string::npos) {
             found.push_back(line);
         }
     }
     return found;
+}
+
+std::vector<std::string> callsOf(const Outcome& run, const std::string& call) {
+    return callsOf(run.trace, call);
 }
 
 std::int64_t timeOf(const std::string& line) {

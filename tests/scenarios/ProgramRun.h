@@ -2,6 +2,8 @@
 // back what it left: exit code, error output, trace lines and screenshots.
 #pragma once
 
+#include "tests/support/TemporaryFolder.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,17 +13,13 @@ namespace scenario {
 // A fresh temporary folder for one run's files, removed afterwards.
 class Folder {
   public:
-    Folder();
-    ~Folder();
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
     const std::string& path() const { return root; }
     // Writes a file into the folder and returns its path.
     std::string write(const std::string& name, const std::string& text) const;
 
   private:
-    std::string root;
+    testing_support::TemporaryFolder folder;
+    std::string root = folder.path.string();
 };
 
 struct Outcome {
@@ -35,7 +33,10 @@ struct Outcome {
 Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
                    const Folder& folder);
 
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
 // Trace lines of one call.
+std::vector<std::string> callsOf(const std::vector<std::string>& trace, const std::string& call);
 std::vector<std::string> callsOf(const Outcome& run, const std::string& call);
 // The virtual milliseconds ("t") of a trace line.
 std::int64_t timeOf(const std::string& line);

@@ -1,5 +1,6 @@
 // The game in a real window on a virtual X display, driven the way a player drives it: keys, the
 // mouse wheel and a click sent through the X server, screenshots taken by the emulator.
+#include "tests/platform/ProcessTesting.h"
 #include "tests/scenarios/ProgramRun.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -121,28 +120,8 @@ Box differences(const scenario::Image& a, const scenario::Image& b) {
     return box;
 }
 
-std::vector<std::string> traceLines(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> callsOf(const std::vector<std::string>& lines, const std::string& call) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.find("\"call\":\"" + call + "\"") != std::string::npos)
-            found.push_back(line);
-    return found;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using scenario::callsOf;
+using testing_support::readFile;
 
 class RealWindow : public ::testing::Test {
   protected:
@@ -166,13 +145,13 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
                  file("game.txt"));
     ASSERT_TRUE(game.started());
     std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
-    ASSERT_FALSE(window.empty()) << "no window titled Vantrel: " << readAll(file("game.txt"));
+    ASSERT_FALSE(window.empty()) << "no window titled Vantrel: " << readFile(file("game.txt"));
     window = window.substr(0, window.find('\n'));
     EXPECT_NE(output("xdotool getwindowgeometry " + window).find("480x640"), std::string::npos)
         << "twice the screen's size by default";
 
     scenario::Image start, aimed, fired;
-    ASSERT_TRUE(waitForScreenshot(file("start.png"), start, game)) << readAll(file("game.txt"));
+    ASSERT_TRUE(waitForScreenshot(file("start.png"), start, game)) << readFile(file("game.txt"));
     // Keys go to the window under the pointer (there is no window manager to give focus).
     xdotool("mousemove --window " + window + " 240 300");
     xdotool("key Left Left Left Up"); // Up is an arrow key, not the wheel: it must not steer
@@ -190,14 +169,14 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     // A second copy finds the first, asks it forward and ends without a window of its own.
     Process second({VANTREL_PROGRAM, "--frames", "250"}, file("second.txt"));
     ASSERT_TRUE(second.started());
-    EXPECT_EQ(second.waitForExit(), 0) << readAll(file("second.txt"));
+    EXPECT_EQ(second.waitForExit(), 0) << readFile(file("second.txt"));
     EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
     EXPECT_TRUE(game.running()) << "the first copy must keep running";
 
     xdotool("key ctrl+q");
-    EXPECT_EQ(game.waitForExit(), 0) << readAll(file("game.txt"));
+    EXPECT_EQ(game.waitForExit(), 0) << readFile(file("game.txt"));
 
-    std::vector<std::string> trace = traceLines(file("trace.jsonl"));
+    std::vector<std::string> trace = scenario::linesOf(readFile(file("trace.jsonl")));
     std::vector<std::string> wheelQuestions = callsOf(trace, "SmiKeyMsgIsFromWheelKey");
     ASSERT_EQ(wheelQuestions.size(), 3u);
     EXPECT_NE(wheelQuestions[0].find(R"("args":[38,72],"result":0)"), std::string::npos)
@@ -218,8 +197,8 @@ TEST_F(RealWindow, ADisplayThatCannotBeOpenedIsAnErrorNotAnUnseenRun) {
     setenv("DISPLAY", display.c_str(), 1);
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.waitForExit(), 2);
-    EXPECT_NE(readAll(file("game.txt")).find("cannot open the display"), std::string::npos)
-        << readAll(file("game.txt"));
+    EXPECT_NE(readFile(file("game.txt")).find("cannot open the display"), std::string::npos)
+        << readFile(file("game.txt"));
 }
 
 } // namespace
