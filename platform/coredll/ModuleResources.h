@@ -13,7 +13,7 @@
 
 namespace coredll {
 
-// A type or name: an ordinal, or a string (kept upper-cased; names match case-insensitively).
+// A type or name: an ordinal, or a string (kept case-folded; names match case-insensitively).
 struct ResourceId {
     bool isOrdinal = true;
     WORD ordinal = 0;

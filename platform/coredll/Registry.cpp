@@ -1,5 +1,6 @@
 // An in-memory registry, seeded by the emulator with the device profile. Keys exist once a value
 // has been seeded below them; opened keys are small handles, never host pointers.
+#include "CaseFold.h"
 #include "WindowManager.h"
 
 #include "emulator/core/Faults.h"
@@ -33,15 +34,6 @@ struct Registry {
 Registry& registry() {
     static Registry theRegistry;
     return theRegistry;
-}
-
-std::u16string folded(std::u16string text) {
-    for (char16_t& unit : text) {
-        if (unit >= u'A' && unit <= u'Z') {
-            unit = static_cast<char16_t>(unit - u'A' + u'a');
-        }
-    }
-    return text;
 }
 
 bool isRoot(HKEY key) {
@@ -87,15 +79,15 @@ bool keyExists(const KeyPath& path) {
 
 void setRegistryValue(HKEY root, const std::u16string& key, const std::u16string& name, DWORD type,
                       const std::vector<BYTE>& data) {
-    KeyPath path{reinterpret_cast<std::uintptr_t>(root), folded(key)};
-    registry().keys[path][folded(name)] = Value{type, data};
+    KeyPath path{reinterpret_cast<std::uintptr_t>(root), foldCase(key)};
+    registry().keys[path][foldCase(name)] = Value{type, data};
 }
 
 void deleteRegistryValue(HKEY root, const std::u16string& key, const std::u16string& name) {
-    KeyPath path{reinterpret_cast<std::uintptr_t>(root), folded(key)};
+    KeyPath path{reinterpret_cast<std::uintptr_t>(root), foldCase(key)};
     auto found = registry().keys.find(path);
     if (found != registry().keys.end()) {
-        found->second.erase(folded(name));
+        found->second.erase(foldCase(name));
     }
 }
 
@@ -118,7 +110,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
         return ERROR_INVALID_HANDLE;
     }
     coredll::KeyPath path =
-        coredll::below(parent, coredll::folded(subKey == nullptr ? u"" : subKey));
+        coredll::below(parent, coredll::foldCase(subKey == nullptr ? u"" : subKey));
     if (!coredll::keyExists(path)) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -147,7 +139,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
         return ERROR_FILE_NOT_FOUND;
     }
     auto valueFound =
-        keyFound->second.find(coredll::folded(valueName == nullptr ? u"" : valueName));
+        keyFound->second.find(coredll::foldCase(valueName == nullptr ? u"" : valueName));
     if (valueFound == keyFound->second.end()) {
         return ERROR_FILE_NOT_FOUND;
     }

@@ -1,5 +1,6 @@
 // Resources are found in the registered .res image whatever module handle the caller passes: the
 // executable is the only module here that carries resources.
+#include "CaseFold.h"
 #include "ModuleResources.h"
 #include "ResourceReader.h"
 
@@ -13,19 +14,13 @@ std::vector<ResourceEntry>& programResources() {
     return entries;
 }
 
-char16_t upper(char16_t c) {
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
-}
-
 bool readId(ResourceReader& header, ResourceId& id) {
     std::u16string text;
     if (!header.stringOrOrdinal(&text, &id.ordinal)) {
         return false;
     }
     id.isOrdinal = text.empty();
-    for (char16_t c : text) {
-        id.name.push_back(upper(c));
-    }
+    id.name = foldCase(std::move(text));
     return true;
 }
 
@@ -48,9 +43,7 @@ ResourceId requested(LPCWSTR value) {
         }
     }
     id.isOrdinal = false;
-    for (const WCHAR* c = value; *c != 0; ++c) {
-        id.name.push_back(upper(*c));
-    }
+    id.name = foldCase(value);
     return id;
 }
 

@@ -1,4 +1,5 @@
 // Window classes, and creating and finding windows by class.
+#include "CaseFold.h"
 #include "WindowManager.h"
 
 #include "emulator/core/ForeignWindows.h"
@@ -23,16 +24,6 @@ std::map<std::u16string, WindowClass>& classes() {
 
 // Atoms of registered classes, as the device numbers them.
 ATOM nextAtom = 0xC000;
-
-// Class names compare without regard to (ASCII) case, as on the device.
-std::u16string foldCase(std::u16string text) {
-    for (char16_t& unit : text) {
-        if (unit >= u'A' && unit <= u'Z') {
-            unit = static_cast<char16_t>(unit - u'A' + u'a');
-        }
-    }
-    return text;
-}
 
 const WindowClass* findClass(LPCWSTR name) {
     if (name == nullptr) {
