@@ -52,10 +52,6 @@ WORD matchAccelerator(const std::vector<Accelerator>& table, const MSG& message,
     return 0;
 }
 
-void resetAccelerators() {
-    tables().clear();
-}
-
 } // namespace coredll
 
 HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
