@@ -1,7 +1,7 @@
 // SHCreateMenuBar: the two soft keys of a window, from its menu-bar and menu resources.
 #include "MenuResources.h"
 
-#include "coredll/ResourceReader.h"
+#include "coredll/ModuleResources.h"
 #include "coredll/WindowManager.h"
 #include "emulator/core/Faults.h"
 

@@ -1,5 +1,6 @@
 #include "Accelerators.h"
 
+#include "ModuleResources.h"
 #include "ResourceReader.h"
 #include "WindowManager.h"
 

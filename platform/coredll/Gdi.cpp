@@ -1,7 +1,7 @@
 // GDI objects live in one table behind small handle numbers, never host pointers, so a stale or
 // forged handle is simply not found.
 #include "Dib.h"
-#include "ResourceReader.h"
+#include "ModuleResources.h"
 #include "SurfaceDC.h"
 
 #include "emulator/core/Faults.h"

@@ -91,17 +91,3 @@ class ResourceReader {
 };
 
 } // namespace coredll
-
-namespace coredll {
-
-// The bytes of a resource of the module; false when it is missing.
-inline bool loadResourceData(HINSTANCE module, LPCWSTR name, LPCWSTR type, const void** data,
-                             std::size_t* size) {
-    HRSRC found = FindResourceW(module, name, type);
-    HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
-    *data = loaded != nullptr ? LockResource(loaded) : nullptr;
-    *size = *data != nullptr ? SizeofResource(module, found) : 0;
-    return *data != nullptr;
-}
-
-} // namespace coredll

@@ -1,9 +1,8 @@
 // Strings and icons from the module's resources, and the stock brush of window classes.
+#include "ModuleResources.h"
 #include "ResourceReader.h"
-#include "WindowManager.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
