@@ -25,10 +25,6 @@ std::u16string executableWindowsPath() {
     return windowsPath;
 }
 
-} // namespace
-
-namespace {
-
 // Splits at backslashes and slashes, dropping empty and "." components.
 std::vector<std::string> components(const std::string& path) {
     std::vector<std::string> parts;

@@ -19,8 +19,6 @@ std::vector<HRSRC>& loadedIcons() {
 // Not a pointer: nothing draws with it, the window class only keeps it.
 constexpr std::uintptr_t kWhiteBrush = 0x00500000;
 
-} // namespace
-
 std::optional<std::u16string> stringFromTable(const void* data, std::size_t size, unsigned index) {
     ResourceReader reader(data, size);
     for (unsigned entry = 0; entry < kStringsPerBlock; ++entry) {
@@ -42,6 +40,7 @@ std::optional<std::u16string> stringFromTable(const void* data, std::size_t size
     return std::nullopt;
 }
 
+} // namespace
 } // namespace coredll
 
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {

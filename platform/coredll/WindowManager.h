@@ -102,7 +102,7 @@ void postInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool con
 // Input state as of the message retrieved last, as GetKeyState reports it.
 bool controlKeyDown();
 
-// Used by the message queue: the idle handler, and where the last retrieved message came from.
+// The idle handler (see setIdleHandler), for the message loops: GetMessageW and a modal dialog's.
 void idle(IdleReason reason, DWORD milliseconds);
 bool hasIdleHandler();
 

@@ -104,8 +104,6 @@ FARPROC GetProcAddress(HMODULE module, LPCWSTR procName);
 // FALSE when module is not a loaded library.
 BOOL FreeLibrary(HMODULE module);
 
-// (further declarations are added by the areas that implement them)
-
 // The performance counter counts microseconds of the device clock.
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
