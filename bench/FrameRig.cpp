@@ -3,9 +3,9 @@
 #include "app/BoardPlacement.h"
 #include "app/Frame.h"
 #include "app/ShellState.h"
-#include "emulator/core/Screen.h"
 #include "handset/DeviceProfile.h"
 #include "level/LevelLoader.h"
+#include "machine/Screen.h"
 #include "render/Display.h"
 #include "render/DrawList.h"
 
@@ -17,7 +17,7 @@ constexpr int kMenuBarHeight = 26;
 // Runs before the members are built: the Viewport needs the board side, the Feedback probes the
 // device profile.
 int prepareHandheld(int screenWidth, int screenHeight) {
-    emulator::screen().resize(screenWidth, screenHeight);
+    machine::screen().resize(screenWidth, screenHeight);
     const int clientHeight = screenHeight - kTaskbarHeight - kMenuBarHeight;
     clientRect = {0, 0, screenWidth, clientHeight};
     screenRect = {0, kTaskbarHeight, screenWidth, kTaskbarHeight + clientHeight};

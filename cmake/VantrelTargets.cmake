@@ -41,7 +41,7 @@ endfunction()
 # resources into whatever links it, as the device's linker puts them into the program's image.
 function(vantrel_embedded_resources)
   cmake_parse_arguments(R "" "NAME;RES" "" ${ARGN})
-  set(source ${PROJECT_SOURCE_DIR}/platform/coredll/EmbeddedResources.cpp)
+  set(source ${PROJECT_SOURCE_DIR}/platform/coredll/resources/EmbeddedResources.cpp)
   add_library(${R_NAME} OBJECT ${source})
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${R_RES})
   target_compile_definitions(${R_NAME} PRIVATE VANTREL_RES_FILE="${R_RES}")

@@ -1,9 +1,9 @@
 // SHCreateMenuBar: the two soft keys of a window, from its menu-bar and menu resources.
 #include "MenuResources.h"
 
-#include "coredll/ModuleResources.h"
-#include "coredll/WindowManager.h"
-#include "emulator/core/Faults.h"
+#include "coredll/resources/ModuleResources.h"
+#include "coredll/user/WindowManager.h"
+#include "machine/Faults.h"
 
 #include <aygshell.h>
 
@@ -94,7 +94,7 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         return FALSE;
     }
     info->hwndMB = nullptr;
-    if (emulator::shouldFail("SHCreateMenuBar") || info->cbSize != SHMENUBARINFO_DEVICE_SIZE ||
+    if (machine::shouldFail("SHCreateMenuBar") || info->cbSize != SHMENUBARINFO_DEVICE_SIZE ||
         coredll::findWindow(info->hwndParent) == nullptr) {
         return FALSE;
     }

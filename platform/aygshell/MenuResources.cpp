@@ -1,6 +1,6 @@
 #include "MenuResources.h"
 
-#include "coredll/ResourceReader.h"
+#include "coredll/resources/ResourceReader.h"
 
 namespace aygshell {
 namespace {

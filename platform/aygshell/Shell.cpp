@@ -1,5 +1,5 @@
 // The shell's helpers for activation, setting changes and full-screen dialogs.
-#include "coredll/WindowManager.h"
+#include "coredll/user/WindowManager.h"
 
 #include <aygshell.h>
 

@@ -2,7 +2,7 @@
 // clipped: every pixel these functions touch lies inside its buffer.
 #pragma once
 
-#include "coredll/SurfaceDC.h"
+#include "coredll/gdi/SurfaceDC.h"
 
 #include <ddraw.h>
 

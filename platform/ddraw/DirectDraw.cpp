@@ -1,8 +1,8 @@
 #include "Objects.h"
 
-#include "emulator/core/Faults.h"
-#include "emulator/core/Screen.h"
-#include "emulator/core/Trace.h"
+#include "machine/Faults.h"
+#include "machine/Screen.h"
+#include "machine/Trace.h"
 
 #include <new>
 
@@ -17,7 +17,7 @@ constexpr std::uint64_t maxPixels = std::uint64_t{1} << 26;
 int nextSurfaceId = 1;
 
 void traceCreation(int id, int width, int height, bool primary) {
-    emulator::TraceRecord("CreateSurface")
+    machine::TraceRecord("CreateSurface")
         .integer("id", id)
         .integer("width", width)
         .integer("height", height)
@@ -35,7 +35,7 @@ ULONG DirectDraw::release() {
 }
 
 HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {
-    if (emulator::shouldFail("SetCooperativeLevel")) {
+    if (machine::shouldFail("SetCooperativeLevel")) {
         return DDERR_INVALIDPARAMS;
     }
     cooperativeLevelSet = true;
@@ -43,7 +43,7 @@ HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {
 }
 
 HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) {
-    const bool injectedFailure = emulator::shouldFail("CreateSurface");
+    const bool injectedFailure = machine::shouldFail("CreateSurface");
     if (surface == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -96,7 +96,7 @@ HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface*
 }
 
 HRESULT DirectDraw::createClipper(IDirectDrawClipper** clipper) {
-    const bool injectedFailure = emulator::shouldFail("CreateClipper");
+    const bool injectedFailure = machine::shouldFail("CreateClipper");
     if (clipper == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -111,7 +111,7 @@ HRESULT DirectDraw::createClipper(IDirectDrawClipper** clipper) {
 } // namespace ddraw
 
 HRESULT DirectDrawCreate(GUID*, LPDIRECTDRAW* directDraw, IUnknown* outer) {
-    const bool injectedFailure = emulator::shouldFail("DirectDrawCreate");
+    const bool injectedFailure = machine::shouldFail("DirectDrawCreate");
     if (directDraw == nullptr) {
         return DDERR_INVALIDPARAMS;
     }

@@ -2,7 +2,7 @@
 // is one of these; the interface methods forward to them.
 #pragma once
 
-#include "coredll/SurfaceDC.h"
+#include "coredll/gdi/SurfaceDC.h"
 
 #include <ddraw.h>
 

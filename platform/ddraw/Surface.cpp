@@ -1,9 +1,9 @@
 #include "Blit.h"
 #include "Objects.h"
 
-#include "emulator/core/Faults.h"
-#include "emulator/core/Screen.h"
-#include "emulator/core/Trace.h"
+#include "machine/Faults.h"
+#include "machine/Screen.h"
+#include "machine/Trace.h"
 
 #include <algorithm>
 #include <vector>
@@ -48,10 +48,10 @@ PixelBuffer queryPixels(void* owner) {
 
 void traceBlt(int target, const RECT* destination, const Surface* source, const RECT* sourceRect,
               DWORD flags) {
-    if (!emulator::traceEnabled()) {
+    if (!machine::traceEnabled()) {
         return;
     }
-    emulator::TraceRecord record("Blt");
+    machine::TraceRecord record("Blt");
     record.integer("target", target)
         .rect("dst", reinterpret_cast<const std::int32_t*>(destination));
     if (source != nullptr) {
@@ -99,7 +99,7 @@ PixelBuffer Surface::pixels() const {
     if (ownPixels) {
         return {ownPixels.get(), width, height, width};
     }
-    emulator::Screen& screen = emulator::screen();
+    machine::Screen& screen = machine::screen();
     // Trust the pixel vector over the recorded sides should the two ever disagree.
     const std::size_t available = screen.pixels.size();
     if (screen.width <= 0 || screen.height <= 0 ||
@@ -114,7 +114,7 @@ RECT Surface::clipArea(const PixelBuffer& target) const {
     RECT area = wholeOf(target);
     std::int32_t client[4];
     if (isPrimary() && clipper != nullptr && clipper->boundWindow() != nullptr &&
-        emulator::clientAreaOnScreen(clipper->boundWindow(), client)) {
+        machine::clientAreaOnScreen(clipper->boundWindow(), client)) {
         area = intersection(area, RECT{client[0], client[1], client[2], client[3]});
     }
     return area;
@@ -201,7 +201,7 @@ HRESULT Surface::setClipper(Clipper* newClipper) {
 }
 
 HRESULT Surface::getDC(HDC* result) {
-    const bool injectedFailure = emulator::shouldFail("GetDC");
+    const bool injectedFailure = machine::shouldFail("GetDC");
     if (result == nullptr) {
         return DDERR_INVALIDPARAMS;
     }

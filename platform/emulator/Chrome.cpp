@@ -2,7 +2,7 @@
 
 #include "Font.h"
 #include "backends/sdl/IconImage.h"
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 #include "handset/DeviceProfile.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ constexpr std::uint32_t kLedOffColor = 0x303030;
 constexpr int kLedRadius = 5;
 constexpr int kIconSide = 32;
 
-void fillRect(Screen& screen, const RECT& rect, std::uint32_t color) {
+void fillRect(machine::Screen& screen, const RECT& rect, std::uint32_t color) {
     int left = std::max<int>(rect.left, 0);
     int top = std::max<int>(rect.top, 0);
     int right = std::min<int>(rect.right, screen.width);
@@ -31,14 +31,14 @@ void fillRect(Screen& screen, const RECT& rect, std::uint32_t color) {
     }
 }
 
-void frameRect(Screen& screen, const RECT& rect, std::uint32_t color) {
+void frameRect(machine::Screen& screen, const RECT& rect, std::uint32_t color) {
     fillRect(screen, {rect.left, rect.top, rect.right, rect.top + 1}, color);
     fillRect(screen, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
     fillRect(screen, {rect.left, rect.top, rect.left + 1, rect.bottom}, color);
     fillRect(screen, {rect.right - 1, rect.top, rect.right, rect.bottom}, color);
 }
 
-void fillDisc(Screen& screen, int centreX, int centreY, int radius, std::uint32_t color) {
+void fillDisc(machine::Screen& screen, int centreX, int centreY, int radius, std::uint32_t color) {
     for (int dy = -radius; dy <= radius; ++dy) {
         for (int dx = -radius; dx <= radius; ++dx) {
             int x = centreX + dx;
@@ -52,7 +52,7 @@ void fillDisc(Screen& screen, int centreX, int centreY, int radius, std::uint32_
 }
 
 // The text vertically centred in rect, at x (or centred across rect when x is negative).
-void drawLabel(Screen& screen, const RECT& rect, int x, const std::u16string& text,
+void drawLabel(machine::Screen& screen, const RECT& rect, int x, const std::u16string& text,
                const TextStyle& style) {
     int clip[4] = {rect.left, rect.top, rect.right, rect.bottom};
     int height = rect.bottom - rect.top;
@@ -66,7 +66,7 @@ std::uint32_t ledPixel(std::uint32_t colorRef) {
     return (colorRef & 0xFF) << 16 | (colorRef & 0xFF00) | (colorRef >> 16 & 0xFF);
 }
 
-void drawTaskbar(Screen& screen, const coredll::ChromeView& view) {
+void drawTaskbar(machine::Screen& screen, const coredll::ChromeView& view) {
     RECT bar = {0, 0, screen.width, coredll::kTaskbarHeight};
     fillRect(screen, bar, kBarColor);
     fillRect(screen, {0, bar.bottom - 1, bar.right, bar.bottom}, kBarEdgeColor);
@@ -90,7 +90,7 @@ void drawTaskbar(Screen& screen, const coredll::ChromeView& view) {
     }
 }
 
-void drawSoftKeys(Screen& screen, const coredll::ChromeView& view) {
+void drawSoftKeys(machine::Screen& screen, const coredll::ChromeView& view) {
     RECT bar = {0, screen.height - coredll::kMenuBarHeight, screen.width, screen.height};
     fillRect(screen, bar, kBarColor);
     fillRect(screen, {0, bar.top, bar.right, bar.top + 1}, kBarEdgeColor);
@@ -106,7 +106,7 @@ void drawSoftKeys(Screen& screen, const coredll::ChromeView& view) {
     }
 }
 
-void drawPopup(Screen& screen, const coredll::ChromeView& view) {
+void drawPopup(machine::Screen& screen, const coredll::ChromeView& view) {
     TextStyle item{13, false, kPanelTextColor};
     for (std::size_t i = 0; i < view.popupItems.size() && i < view.popupItemBounds.size(); ++i) {
         const RECT& bounds = view.popupItemBounds[i];
@@ -117,7 +117,7 @@ void drawPopup(Screen& screen, const coredll::ChromeView& view) {
 }
 
 // The icon at its real size on a device screen (32 pixels), scaled from the largest image.
-void drawIcon(Screen& screen, const RECT& bounds, unsigned resource) {
+void drawIcon(machine::Screen& screen, const RECT& bounds, unsigned resource) {
     sdl::IconImage icon;
     if (!sdl::loadProgramIcon(static_cast<std::uint16_t>(resource), icon)) {
         return;
@@ -138,7 +138,7 @@ void drawIcon(Screen& screen, const RECT& bounds, unsigned resource) {
     }
 }
 
-void drawDialog(Screen& screen, const coredll::DialogView& dialog) {
+void drawDialog(machine::Screen& screen, const coredll::DialogView& dialog) {
     fillRect(screen, dialog.bounds, kPanelColor);
     TextStyle text{12, false, kPanelTextColor};
     for (const coredll::DialogControlView& control : dialog.controls) {
@@ -155,7 +155,7 @@ void drawDialog(Screen& screen, const coredll::DialogView& dialog) {
 
 } // namespace
 
-void drawChrome(Screen& screen) {
+void drawChrome(machine::Screen& screen) {
     coredll::ChromeView view = coredll::chromeView();
     if (view.dialogOpen) {
         drawDialog(screen, view.dialog);

@@ -3,11 +3,11 @@
 // (through DirectDraw); the chrome touches it only where a popup or a dialog covers it.
 #pragma once
 
-#include "emulator/core/Screen.h"
+#include "machine/Screen.h"
 
 namespace emulator {
 
 // Draws the current chrome from the window system's view and the device profile's LED.
-void drawChrome(Screen& screen);
+void drawChrome(machine::Screen& screen);
 
 } // namespace emulator

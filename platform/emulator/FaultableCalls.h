@@ -1,4 +1,4 @@
-// The platform functions that --fail can make fail: each one asks emulator::shouldFail with its
+// The platform functions that --fail can make fail: each one asks machine::shouldFail with its
 // own name. A name outside this list would be accepted and never fail, so the options refuse it.
 #pragma once
 

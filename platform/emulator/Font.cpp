@@ -48,8 +48,8 @@ std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned coverage) 
     return result;
 }
 
-void drawGlyph(Screen& screen, const FT_Bitmap& bitmap, int left, int top, std::uint32_t color,
-               const int clip[4]) {
+void drawGlyph(machine::Screen& screen, const FT_Bitmap& bitmap, int left, int top,
+               std::uint32_t color, const int clip[4]) {
     int clipLeft = std::max(clip[0], 0);
     int clipTop = std::max(clip[1], 0);
     int clipRight = std::min(clip[2], screen.width);
@@ -87,7 +87,7 @@ int textWidth(const std::u16string& text, const TextStyle& style) {
     return static_cast<int>(std::min(width, 1L << 20));
 }
 
-void drawText(Screen& screen, int x, int baselineY, const std::u16string& text,
+void drawText(machine::Screen& screen, int x, int baselineY, const std::u16string& text,
               const TextStyle& style, const int clip[4]) {
     FT_Face sized = sizedFace(style);
     if (sized == nullptr) {

@@ -1,7 +1,7 @@
 // Text for the emulator's chrome, rasterised with FreeType from the DejaVu fonts.
 #pragma once
 
-#include "emulator/core/Screen.h"
+#include "machine/Screen.h"
 
 #include <cstdint>
 #include <string>
@@ -19,7 +19,7 @@ int textWidth(const std::u16string& text, const TextStyle& style);
 
 // Draws the text with its baseline at y, blending into the screen and clipped to [clip] (l, t, r,
 // b) and the screen. Without a font nothing is drawn.
-void drawText(Screen& screen, int x, int baselineY, const std::u16string& text,
+void drawText(machine::Screen& screen, int x, int baselineY, const std::u16string& text,
               const TextStyle& style, const int clip[4]);
 
 } // namespace emulator

@@ -1,10 +1,10 @@
 #include "Handheld.h"
 
-#include "coredll/FileSystem.h"
-#include "coredll/WindowSystem.h"
-#include "emulator/core/Faults.h"
-#include "emulator/core/Trace.h"
+#include "coredll/kernel/FileSystem.h"
+#include "coredll/user/WindowSystem.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Faults.h"
+#include "machine/Trace.h"
 
 namespace emulator {
 namespace {
@@ -43,7 +43,7 @@ void seedRegistryAngle(const RegistryValue& angle) {
 } // namespace
 
 bool setUpHandheld(const Options& options, std::string& error) {
-    if (!options.tracePath.empty() && !openTraceFile(options.tracePath)) {
+    if (!options.tracePath.empty() && !machine::openTraceFile(options.tracePath)) {
         error = "--trace: cannot write '" + options.tracePath + "'";
         return false;
     }
@@ -61,7 +61,7 @@ bool setUpHandheld(const Options& options, std::string& error) {
     }
     setUpPeripherals(options);
     for (const Fault& fault : options.faults) {
-        failCall(fault.call, static_cast<int>(fault.nth));
+        machine::failCall(fault.call, static_cast<int>(fault.nth));
     }
     return true;
 }

@@ -1,6 +1,6 @@
 #include "Input.h"
 
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 #include "handset/DeviceProfile.h"
 
 #include <cctype>

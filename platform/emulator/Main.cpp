@@ -5,7 +5,7 @@
 #include "Options.h"
 #include "backends/sdl/SdlBackend.h"
 
-#include "emulator/core/Trace.h"
+#include "machine/Trace.h"
 
 #include <windows.h>
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     std::u16string commandLine = options.commandLine;
     int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
     backend->finish();
-    emulator::TraceRecord("exit").integer("code", exitCode);
-    emulator::closeTraceFile();
+    machine::TraceRecord("exit").integer("code", exitCode);
+    machine::closeTraceFile();
     return exitCode;
 }

@@ -7,7 +7,7 @@
 
 namespace emulator {
 
-bool writePng(const Screen& screen, const std::string& path, std::string& error) {
+bool writePng(const machine::Screen& screen, const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
         error = "cannot write '" + path + "'";

@@ -4,8 +4,8 @@
 #include "Input.h"
 #include "MemoryReport.h"
 #include "PngFile.h"
-#include "emulator/core/Clock.h"
-#include "emulator/core/Screen.h"
+#include "machine/Clock.h"
+#include "machine/Screen.h"
 
 #include <cstdio>
 
@@ -13,9 +13,9 @@ namespace emulator {
 namespace {
 
 void takeScreenshot(const Screenshot& screenshot) {
-    drawChrome(screen());
+    drawChrome(machine::screen());
     std::string error;
-    if (!writePng(screen(), screenshot.path, error)) {
+    if (!writePng(machine::screen(), screenshot.path, error)) {
         std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
                      static_cast<long long>(screenshot.frame), error.c_str());
     }
@@ -25,7 +25,7 @@ void takeScreenshot(const Screenshot& screenshot) {
 
 void performDueActions(Timeline& timeline, const Options& options, void (*closeProgram)()) {
     Timeline::Action action{};
-    while (timeline.takeDue(nowMicroseconds(), action)) {
+    while (timeline.takeDue(machine::nowMicroseconds(), action)) {
         switch (action.kind) {
         case Timeline::Kind::Screenshot:
             takeScreenshot(options.screenshots[action.index]);

@@ -4,9 +4,9 @@
 // read back.
 #include "device/HandsetSdk.h"
 
-#include "emulator/core/Faults.h"
-#include "emulator/core/Trace.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Faults.h"
+#include "machine/Trace.h"
 
 #include <array>
 #include <cstring>
@@ -19,7 +19,7 @@ using handset::DeviceProfile;
 // The motor's one handle; opening it again shares it.
 constexpr SMI_HANDLE kHapticsHandle = 0x4D01;
 
-template <typename Record> void addWords(emulator::TraceList& args, const Record* record) {
+template <typename Record> void addWords(machine::TraceList& args, const Record* record) {
     static_assert(sizeof(Record) % 4 == 0, "a record of whole words");
     if (record == nullptr) {
         args.null();
@@ -30,14 +30,14 @@ template <typename Record> void addWords(emulator::TraceList& args, const Record
     args.words(words.data(), words.size());
 }
 
-void trace(const char* call, const emulator::TraceList& args, SMI_RESULT result) {
-    emulator::TraceRecord(call).list("args", args).integer("result", result);
+void trace(const char* call, const machine::TraceList& args, SMI_RESULT result) {
+    machine::TraceRecord(call).list("args", args).integer("result", result);
 }
 
 // The result of a call to a peripheral before its own checks: an injected fault, or the device
 // missing.
 SMI_RESULT reach(const char* call, bool present) {
-    if (emulator::shouldFail(call)) {
+    if (machine::shouldFail(call)) {
         return SMI_ERROR_DEVICE_FAILURE;
     }
     return present ? SMI_SUCCESS : SMI_ERROR_NOT_PRESENT;
@@ -55,7 +55,7 @@ template <typename Record> SMI_RESULT deliver(Record* out, SMI_RESULT result, co
 template <typename Record>
 SMI_RESULT capabilitiesCall(const char* call, Record* out, bool present, const Record& value) {
     SMI_RESULT result = deliver(out, reach(call, present), value);
-    emulator::TraceList args;
+    machine::TraceList args;
     addWords(args, out);
     trace(call, args, result);
     return result;
@@ -108,7 +108,7 @@ SMI_RESULT SmiAccelerometerGetVector(SmiAccelerometerVector* vector) {
     SMI_RESULT result =
         deliver(vector, reach("SmiAccelerometerGetVector", profile.hasAccelerometer),
                 profile.accelerometerVector);
-    emulator::TraceList args;
+    machine::TraceList args;
     if (vector == nullptr) {
         args.null();
     } else {
@@ -131,18 +131,18 @@ SMI_RESULT SmiOpticalMouseSetMode(std::uint32_t mode) {
     if (result == SMI_SUCCESS) {
         profile.opticalMouseMode = mode;
     }
-    trace("SmiOpticalMouseSetMode", emulator::TraceList().integer(mode), result);
+    trace("SmiOpticalMouseSetMode", machine::TraceList().integer(mode), result);
     return result;
 }
 
 SMI_RESULT SmiKeyMsgIsFromWheelKey(std::uint32_t virtualKey, std::uint32_t scanCode) {
     const DeviceProfile& profile = deviceProfile();
     SMI_RESULT result = SMI_ERROR_DEVICE_FAILURE;
-    if (!emulator::shouldFail("SmiKeyMsgIsFromWheelKey")) {
+    if (!machine::shouldFail("SmiKeyMsgIsFromWheelKey")) {
         bool fromWheel = profile.hasWheelKey && profile.wheelScanCodes.count(scanCode) != 0;
         result = fromWheel ? SMI_KEY_FROM_WHEEL : 0;
     }
-    trace("SmiKeyMsgIsFromWheelKey", emulator::TraceList().integer(virtualKey).integer(scanCode),
+    trace("SmiKeyMsgIsFromWheelKey", machine::TraceList().integer(virtualKey).integer(scanCode),
           result);
     return result;
 }
@@ -154,7 +154,7 @@ SMI_RESULT SmiLedGetCapabilities(std::uint32_t led, SmiLedCapabilities* capabili
         result = SMI_ERROR_INVALID_ARGUMENT;
     }
     result = deliver(capabilities, result, profile.ledCapabilities);
-    emulator::TraceList args;
+    machine::TraceList args;
     args.integer(led);
     addWords(args, capabilities);
     trace("SmiLedGetCapabilities", args, result);
@@ -166,7 +166,7 @@ SMI_RESULT SmiLedTurnOn(std::uint32_t led, const SmiLedPattern* pattern) {
     if (result == SMI_SUCCESS) {
         result = turnOn(led, pattern);
     }
-    emulator::TraceList args;
+    machine::TraceList args;
     args.integer(led);
     addWords(args, pattern);
     trace("SmiLedTurnOn", args, result);
@@ -186,7 +186,7 @@ SMI_RESULT SmiHapticsOpen(SMI_HANDLE* handle) {
     if (result == SMI_SUCCESS) {
         profile.openHapticsHandle = kHapticsHandle;
     }
-    emulator::TraceList args;
+    machine::TraceList args;
     if (handle == nullptr) {
         args.null();
     } else {
@@ -203,7 +203,7 @@ SMI_RESULT SmiHapticsPlayNotes(SMI_HANDLE handle, std::uint32_t noteCount,
     if (result == SMI_SUCCESS) {
         result = playNotes(handle, noteCount, notes);
     }
-    emulator::TraceList args;
+    machine::TraceList args;
     args.integer(handle).integer(noteCount);
     // A count the call cannot accept must not make the trace read past the caller's array.
     if (acceptableNotes(notes, noteCount)) {
@@ -227,7 +227,7 @@ SMI_RESULT SmiHapticsClose(SMI_HANDLE handle) {
             result = SMI_ERROR_INVALID_HANDLE;
         }
     }
-    trace("SmiHapticsClose", emulator::TraceList().integer(handle), result);
+    trace("SmiHapticsClose", machine::TraceList().integer(handle), result);
     return result;
 }
 

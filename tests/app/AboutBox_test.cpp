@@ -2,8 +2,8 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellState.h"
-#include "coredll/WindowManager.h"
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowManager.h"
+#include "coredll/user/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/BoardPlacement.h"
 
 #include "app/ShellState.h"
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

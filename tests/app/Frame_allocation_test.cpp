@@ -2,7 +2,7 @@
 // and every frame of a flight. Only a landing frame may allocate (the new launcher bubble and the
 // searches' lists). The global operator new counts, so this test has a binary of its own.
 #include "bench/FrameRig.h"
-#include "emulator/core/Trace.h"
+#include "machine/Trace.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,12 @@ long allocationsDuring(FrameRig& rig) {
 }
 
 TEST(FrameAllocations, NoneInSteadyFramesAtAnyScreenSize) {
-    emulator::setTraceSink(nullptr);
-    struct Screen {
+    machine::setTraceSink(nullptr);
+    struct ScreenSize {
         int width;
         int height;
     };
-    for (const Screen screen : {Screen{240, 320}, Screen{1080, 1920}}) {
+    for (const ScreenSize screen : {ScreenSize{240, 320}, ScreenSize{1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
         FrameRig rig(screen.width, screen.height);
         ASSERT_GT(rig.board.bubbleCount(), 1) << "Level-0.txt beside the test program";

@@ -1,8 +1,8 @@
 #include "app/InputMapping.h"
 
 #include "app/AimControl.h"
-#include "emulator/core/Faults.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Faults.h"
 #include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ class InputMapping : public ::testing::Test {
   protected:
     void SetUp() override {
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
         aim.setAngle(10);
     }
-    void TearDown() override { emulator::clearFaults(); }
+    void TearDown() override { machine::clearFaults(); }
 
     AimControl aim;
     TraceCapture trace;
@@ -89,13 +89,13 @@ TEST_F(InputMapping, ScanCodeIsBits16To23Only) {
 }
 
 TEST_F(InputMapping, AnythingButExactlyOneFromTheWheelIgnoresUpAndDown) {
-    emulator::failCall("SmiKeyMsgIsFromWheelKey");
+    machine::failCall("SmiKeyMsgIsFromWheelKey");
     HandleKeyDown(&aim, VK_UP, keyData(handset::kWheelUpScanCode));
     HandleKeyDown(&aim, VK_DOWN, keyData(handset::kWheelDownScanCode));
     EXPECT_EQ(aim.getAngle(), 10.0f);
     EXPECT_EQ(trace.calls().size(), 2u);
 
-    emulator::clearFaults();
+    machine::clearFaults();
     handset::deviceProfile().hasWheelKey = false;
     HandleKeyDown(&aim, VK_UP, keyData(handset::kWheelUpScanCode));
     EXPECT_EQ(aim.getAngle(), 10.0f);

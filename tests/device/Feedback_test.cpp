@@ -1,7 +1,7 @@
 #include "device/Feedback.h"
 
-#include "emulator/core/Faults.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Faults.h"
 #include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,9 @@ class FeedbackTest : public ::testing::Test {
   protected:
     void SetUp() override {
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
     }
-    void TearDown() override { emulator::clearFaults(); }
+    void TearDown() override { machine::clearFaults(); }
 
     TraceCapture trace;
 };
@@ -100,10 +100,10 @@ TEST_F(FeedbackTest, WithoutHapticsPulsesStillCallWithHandleZeroAndAnEmptyNote) 
     };
     for (const Case& c : cases) {
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
         deviceProfile().hasHaptics = c.hasHaptics;
         if (c.failingCall != nullptr) {
-            emulator::failCall(c.failingCall);
+            machine::failCall(c.failingCall);
         }
         trace.clear();
         Feedback feedback;
@@ -121,7 +121,7 @@ TEST_F(FeedbackTest, WithoutHapticsPulsesStillCallWithHandleZeroAndAnEmptyNote) 
 }
 
 TEST_F(FeedbackTest, AFailedLedProbeDoesNotStopTheHaptics) {
-    emulator::failCall("SmiLedGetCapabilities");
+    machine::failCall("SmiLedGetCapabilities");
     Feedback feedback;
     EXPECT_EQ(trace.calls(),
               (std::vector<std::string>{"SmiLedGetCapabilities", "SmiHapticsGetCapabilities",

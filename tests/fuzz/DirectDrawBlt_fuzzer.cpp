@@ -1,7 +1,7 @@
 // DirectDraw blits with whatever rectangles, flags, effects records, colour keys, clipper client
 // areas and screen sizes the input holds: every call must return, and touch no memory outside the
 // surfaces (the sanitizers watch), whatever it is asked.
-#include "emulator/core/Screen.h"
+#include "machine/Screen.h"
 
 #include <ddraw.h>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -45,9 +45,9 @@ IDirectDrawSurface* offscreen(IDirectDraw* directDraw, FuzzedDataProvider& input
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
-    emulator::screen().resize(input.ConsumeIntegralInRange(0, 64),
-                              input.ConsumeIntegralInRange(0, 64));
-    emulator::setClientAreaQuery(answerClientArea);
+    machine::screen().resize(input.ConsumeIntegralInRange(0, 64),
+                             input.ConsumeIntegralInRange(0, 64));
+    machine::setClientAreaQuery(answerClientArea);
     IDirectDraw* directDraw = nullptr;
     DirectDrawCreate(nullptr, &directDraw, nullptr);
     directDraw->SetCooperativeLevel(nullptr, 0);
@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 4:
-            emulator::screen().resize(input.ConsumeIntegralInRange(0, 64),
-                                      input.ConsumeIntegralInRange(0, 64));
+            machine::screen().resize(input.ConsumeIntegralInRange(0, 64),
+                                     input.ConsumeIntegralInRange(0, 64));
             break;
         default: {
             HDC dc = nullptr;
@@ -125,6 +125,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     directDraw->Release();
-    emulator::setClientAreaQuery(nullptr);
+    machine::setClientAreaQuery(nullptr);
     return 0;
 }

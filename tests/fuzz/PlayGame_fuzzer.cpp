@@ -4,13 +4,13 @@
 // it. After every frame the game must still be in a state the next frame can work with.
 #include "app/AimControl.h"
 #include "app/InputMapping.h"
-#include "coredll/FileSystem.h"
+#include "coredll/kernel/FileSystem.h"
 #include "device/Feedback.h"
-#include "emulator/core/Faults.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "handset/DeviceProfile.h"
 #include "level/LevelLoader.h"
+#include "machine/Faults.h"
 #include "render/DrawList.h"
 #include "render/Scene.h"
 #include "render/Viewport.h"
@@ -161,7 +161,7 @@ void setUpDevice(FuzzedDataProvider& input) {
     profile.hasLed = input.ConsumeBool();
     profile.hapticsCapabilities.notePeriodMs = input.ConsumeIntegral<std::uint32_t>();
     profile.hapticsCapabilities.levelControl = input.ConsumeIntegralInRange<std::uint32_t>(0, 1);
-    emulator::clearFaults();
+    machine::clearFaults();
     const char* faultable[] = {"SmiAccelerometerGetVector",
                                "SmiHapticsOpen",
                                "SmiHapticsPlayNotes",
@@ -171,7 +171,7 @@ void setUpDevice(FuzzedDataProvider& input) {
                                "ReadFile"};
     for (const char* call : faultable) {
         if (input.ConsumeIntegralInRange(0, 7) == 0) {
-            emulator::failCall(call, input.ConsumeIntegralInRange(0, 50));
+            machine::failCall(call, input.ConsumeIntegralInRange(0, 50));
         }
     }
 }

@@ -1,7 +1,7 @@
 // The compiled resource image and the bitmaps in it: parsing any bytes as a .res image, and
 // decoding any bytes as a bitmap, must stay inside the input.
-#include "coredll/Dib.h"
-#include "coredll/ModuleResources.h"
+#include "coredll/gdi/Dib.h"
+#include "coredll/resources/ModuleResources.h"
 
 #include <cstddef>
 #include <cstdint>

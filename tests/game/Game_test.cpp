@@ -2,12 +2,12 @@
 
 #include "app/AimControl.h"
 #include "app/InputMapping.h"
-#include "coredll/FileSystem.h"
+#include "coredll/kernel/FileSystem.h"
 #include "device/Feedback.h"
-#include "emulator/core/Faults.h"
 #include "game/Board.h"
 #include "handset/DeviceProfile.h"
 #include "level/LevelLoader.h"
+#include "machine/Faults.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -56,7 +56,7 @@ class GameTest : public ::testing::Test {
         coredll::setDeviceRoot(root);
         coredll::setModuleFileName(u"\\Game\\Vantrel.exe");
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
     }
     ~GameTest() override {
         coredll::setModuleFileName(u"");

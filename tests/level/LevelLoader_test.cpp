@@ -1,9 +1,9 @@
 // loadLevel through the real file API, on a real temporary folder standing in for the device.
 #include "level/LevelLoader.h"
 
-#include "emulator/core/Faults.h"
 #include "game/Board.h"
-#include "platform/coredll/FileSystem.h"
+#include "machine/Faults.h"
+#include "platform/coredll/kernel/FileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ class LoadLevelTest : public ::testing::Test {
         coredll::setModuleFileName(u"\\bin\\vantrel");
     }
     void TearDown() override {
-        emulator::clearFaults();
+        machine::clearFaults();
         coredll::setDeviceRoot("/");
         coredll::setModuleFileName(u"");
     }
@@ -111,9 +111,9 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
             write("bin/Level-0.txt", "");
             ASSERT_EQ(truncate((root + "/bin/Level-0.txt").c_str(), c.size), 0);
         }
-        emulator::clearFaults();
+        machine::clearFaults();
         if (c.fault != nullptr) {
-            emulator::failCall(c.fault);
+            machine::failCall(c.fault);
         }
         Board empty;
         loadLevel(&empty, 0);
@@ -134,7 +134,7 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
 // A failed read reads nothing, so the level is an empty text.
 TEST_F(LoadLevelTest, AFailedReadParsesWhatWasReadWhichIsNothing) {
     write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
-    emulator::failCall("ReadFile");
+    machine::failCall("ReadFile");
     Board board;
     playLevel(board);
     loadLevel(&board, 0);

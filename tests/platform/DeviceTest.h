@@ -2,9 +2,9 @@
 // faults planned once it is over.
 #pragma once
 
-#include "platform/coredll/FileSystem.h"
-#include "platform/emulator/core/Faults.h"
-#include "platform/emulator/core/Trace.h"
+#include "platform/coredll/kernel/FileSystem.h"
+#include "platform/machine/Faults.h"
+#include "platform/machine/Trace.h"
 #include "tests/platform/ProcessTesting.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,11 @@ class DeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         coredll::setDeviceRoot(root.path.string());
-        emulator::setTraceSink([this](const std::string& line) { trace.push_back(line); });
+        machine::setTraceSink([this](const std::string& line) { trace.push_back(line); });
     }
     void TearDown() override {
-        emulator::setTraceSink(nullptr);
-        emulator::clearFaults();
+        machine::setTraceSink(nullptr);
+        machine::clearFaults();
         coredll::setDeviceRoot("/");
     }
 

@@ -10,14 +10,14 @@ namespace {
 class Display : public ::testing::Test {
   protected:
     void SetUp() override {
-        emulator::clearFaults();
-        emulator::screen().resize(240, 320);
+        machine::clearFaults();
+        machine::screen().resize(240, 320);
         setClient(240, 268, 0, 26);
     }
     void TearDown() override {
         ReleaseDisplay();
-        emulator::clearFaults();
-        emulator::setTraceSink(nullptr);
+        machine::clearFaults();
+        machine::setTraceSink(nullptr);
     }
     static void setClient(LONG width, LONG height, LONG screenX, LONG screenY) {
         clientRect = {0, 0, width, height};
@@ -51,7 +51,7 @@ TEST_F(Display, BackBufferSideIsTheLargerClientDimension) {
 
 TEST_F(Display, FailingBackBufferMakesNoSpriteSurface) {
     ASSERT_TRUE(CreateDirectDraw(nullptr));
-    emulator::failCall("CreateSurface", 2);
+    machine::failCall("CreateSurface", 2);
     EXPECT_FALSE(CreateSurfaces(nullptr));
     EXPECT_NE(primarySurface, nullptr);
     EXPECT_EQ(backBuffer, nullptr);
@@ -60,11 +60,11 @@ TEST_F(Display, FailingBackBufferMakesNoSpriteSurface) {
 }
 
 TEST_F(Display, FailingDirectDrawStepsReportFalse) {
-    emulator::failCall("DirectDrawCreate");
+    machine::failCall("DirectDrawCreate");
     EXPECT_FALSE(CreateDirectDraw(nullptr));
     EXPECT_EQ(directDraw, nullptr);
-    emulator::clearFaults();
-    emulator::failCall("SetCooperativeLevel");
+    machine::clearFaults();
+    machine::failCall("SetCooperativeLevel");
     EXPECT_FALSE(CreateDirectDraw(nullptr));
     EXPECT_NE(directDraw, nullptr) << "kept for ReleaseDisplay";
 }
@@ -92,14 +92,14 @@ TEST_F(Display, PresentCopiesTheClientSizedBlockOntoTheClientArea) {
     ASSERT_TRUE(CreateDirectDraw(nullptr));
     ASSERT_TRUE(CreateSurfaces(nullptr));
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
     DDBLTFX fx = fillWith(0x00FF00);
     backBuffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     PresentFrame();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find(R"("dst":[0,26,240,294],)"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(R"("src":[0,0,240,268],"flags":0})"), std::string::npos) << lines[1];
-    const std::vector<std::uint32_t>& screen = emulator::screen().pixels;
+    const std::vector<std::uint32_t>& screen = machine::screen().pixels;
     EXPECT_EQ(screen[25 * 240], 0u);
     EXPECT_EQ(screen[26 * 240], 0x00FF00u);
     EXPECT_EQ(screen[293 * 240 + 239], 0x00FF00u);
@@ -109,10 +109,10 @@ TEST_F(Display, PresentCopiesTheClientSizedBlockOntoTheClientArea) {
 TEST_F(Display, ClientThatOutgrewTheBackBufferShowsTheCoveredPart) {
     ASSERT_TRUE(CreateDirectDraw(nullptr));
     ASSERT_TRUE(CreateSurfaces(nullptr)); // 268 x 268 for the portrait client
-    emulator::screen().resize(320, 240);
+    machine::screen().resize(320, 240);
     setClient(320, 188, 0, 26);
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
     PresentFrame();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(R"("dst":[0,26,268,214],)"), std::string::npos) << lines[0];

@@ -35,7 +35,7 @@ TEST_F(DrawListBlit, WithNoEntriesOnlyFillsBlack) {
     DDBLTFX fx = fillWith(0xFFFFFF);
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
 
     DrawList list;
     list.blit(sprites, back, 3, 4);
@@ -58,7 +58,7 @@ TEST_F(DrawListBlit, MovesEveryDestinationByTheOffsetsAndKeysOutBlack) {
     sprites->SetColorKey(DDCKEY_SRCBLT, &black);
     IDirectDrawSurface* back = offscreen(8, 8);
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
 
     DrawList list;
     list.add(RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4});

@@ -23,8 +23,8 @@ constexpr int bufferSide = 320; // the back buffer: the larger client dimension
 class Frame : public ::testing::Test {
   protected:
     void SetUp() override {
-        emulator::clearFaults();
-        emulator::screen().resize(240, 320);
+        machine::clearFaults();
+        machine::screen().resize(240, 320);
         clientRect = {0, 0, 240, 320};
         screenRect = {0, 0, 240, 320};
         ASSERT_TRUE(CreateDirectDraw(nullptr));
@@ -102,7 +102,7 @@ TEST_F(Frame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
 TEST_F(Frame, PresentShowsTheFrameOnTheScreen) {
     composeFrame();
     PresentFrame();
-    const std::vector<std::uint32_t>& screen = emulator::screen().pixels;
+    const std::vector<std::uint32_t>& screen = machine::screen().pixels;
     for (const auto& [x, y] : {std::pair{0, 0}, {75, offsetY + 15}, {120, offsetY + 180}}) {
         EXPECT_EQ(screen[y * 240 + x], backAt(x, y)) << x << "," << y;
     }

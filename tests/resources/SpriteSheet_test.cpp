@@ -1,6 +1,6 @@
 // The committed sprite sheet (resources/sprites.bmp), checked pixel by pixel against the layout
 // the game's source rectangles rely on.
-#include "coredll/Dib.h"
+#include "coredll/gdi/Dib.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "platform/coredll/KernelObjects.h"
+#include "platform/coredll/kernel/KernelObjects.h"
 #include "tests/platform/DeviceTest.h"
 
 #include <ce_setup.h>
@@ -64,7 +64,7 @@ TEST_F(TollsenTest, InstallExitIsDoneEvenWhenTheInstallerCannotBeStarted) {
          [&] {
              fs::remove(installer);
              placeProgram(PROCESS_PROBE, installer);
-             emulator::failCall("CreateProcessW");
+             machine::failCall("CreateProcessW");
          }},
     };
     const ExitCounts counts[] = {{0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}, {0xFFFF, 0, 0xFFFF, 0, 1}};

@@ -2,7 +2,7 @@
 // compare as plain text.
 #pragma once
 
-#include "emulator/core/Trace.h"
+#include "machine/Trace.h"
 
 #include <regex>
 #include <string>
@@ -11,12 +11,12 @@
 class TraceCapture {
   public:
     TraceCapture() {
-        emulator::setTraceSink([this](const std::string& line) {
+        machine::setTraceSink([this](const std::string& line) {
             static const std::regex time("\"t\":[0-9]+,");
             lines_.push_back(std::regex_replace(line, time, ""));
         });
     }
-    ~TraceCapture() { emulator::setTraceSink(nullptr); }
+    ~TraceCapture() { machine::setTraceSink(nullptr); }
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 

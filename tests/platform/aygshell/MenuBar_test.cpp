@@ -1,6 +1,6 @@
-#include "tests/platform/coredll/WindowTestSupport.h"
+#include "tests/platform/coredll/user/WindowTestSupport.h"
 
-#include "emulator/core/Faults.h"
+#include "machine/Faults.h"
 #include "tests/platform/ResourceImage.h"
 
 #include <aygshell.h>
@@ -28,11 +28,11 @@ class MenuBarTest : public wintest::WindowTest {
   protected:
     void SetUp() override {
         WindowTest::SetUp();
-        emulator::clearFaults();
+        machine::clearFaults();
         main = create(u"Vantrel");
     }
     void TearDown() override {
-        emulator::clearFaults();
+        machine::clearFaults();
         WindowTest::TearDown();
     }
     void install(const std::vector<std::uint8_t>& bar, const std::vector<std::uint8_t>& menu) {
@@ -128,7 +128,7 @@ TEST_F(MenuBarTest, FailsWithoutABarOnBadArgumentsResourcesOrAnInjectedFault) {
         restest::ResourceImage image;
         image.add(10, 102, c.bar).add(4, 102, c.menu).install();
         if (c.fault) {
-            emulator::failCall("SHCreateMenuBar", 1);
+            machine::failCall("SHCreateMenuBar", 1);
         }
         SHMENUBARINFO bar = info();
         bar.cbSize = c.size;

@@ -1,4 +1,4 @@
-#include "tests/platform/coredll/WindowTestSupport.h"
+#include "tests/platform/coredll/user/WindowTestSupport.h"
 
 #include "tests/platform/DialogResources.h"
 

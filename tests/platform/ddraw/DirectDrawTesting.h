@@ -1,9 +1,9 @@
 // Small helpers for DirectDraw tests: objects made with a few lines, pixels read back by Lock.
 #pragma once
 
-#include "emulator/core/Faults.h"
-#include "emulator/core/Screen.h"
-#include "emulator/core/Trace.h"
+#include "machine/Faults.h"
+#include "machine/Screen.h"
+#include "machine/Trace.h"
 
 #include <ddraw.h>
 #include <gtest/gtest.h>
@@ -43,8 +43,8 @@ inline DDBLTFX fillWith(DWORD color) {
 class DirectDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        emulator::clearFaults();
-        emulator::screen().resize(240, 320);
+        machine::clearFaults();
+        machine::screen().resize(240, 320);
         ASSERT_EQ(DirectDrawCreate(nullptr, &directDraw, nullptr), DD_OK);
         ASSERT_EQ(directDraw->SetCooperativeLevel(nullptr, 0), DD_OK);
     }
@@ -53,9 +53,9 @@ class DirectDrawTest : public ::testing::Test {
             surface->Release();
         }
         directDraw->Release();
-        emulator::clearFaults();
-        emulator::setTraceSink(nullptr);
-        emulator::setClientAreaQuery(nullptr);
+        machine::clearFaults();
+        machine::setTraceSink(nullptr);
+        machine::setClientAreaQuery(nullptr);
     }
 
     IDirectDrawSurface* offscreen(DWORD width, DWORD height) {

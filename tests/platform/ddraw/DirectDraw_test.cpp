@@ -8,8 +8,8 @@ class DirectDrawCreation : public DirectDrawTest {};
 
 TEST_F(DirectDrawCreation, PrimarySurfaceIsTheScreenAndIsTraced) {
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
-    emulator::screen().resize(320, 240);
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::screen().resize(320, 240);
     IDirectDrawSurface* screen = primary();
     IDirectDrawSurface* other = offscreen(17, 5);
     ASSERT_NE(screen, nullptr);
@@ -24,7 +24,7 @@ TEST_F(DirectDrawCreation, PrimarySurfaceIsTheScreenAndIsTraced) {
     DDBLTFX fx = fillWith(0x123456);
     RECT spot = {10, 20, 11, 21};
     ASSERT_EQ(screen->Blt(&spot, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    EXPECT_EQ(emulator::screen().pixels[20 * 320 + 10], 0x123456u);
+    EXPECT_EQ(machine::screen().pixels[20 * 320 + 10], 0x123456u);
 }
 
 TEST_F(DirectDrawCreation, NewSurfacesAreBlack) {
@@ -80,27 +80,27 @@ TEST_F(DirectDrawCreation, OnePrimarySurfaceAtATimeAndOnlyAfterTheCooperativeLev
 }
 
 TEST_F(DirectDrawCreation, InjectedFaultsFailEachCreationCall) {
-    emulator::failCall("DirectDrawCreate");
+    machine::failCall("DirectDrawCreate");
     IDirectDraw* failed = reinterpret_cast<IDirectDraw*>(this);
     EXPECT_TRUE(FAILED(DirectDrawCreate(nullptr, &failed, nullptr)));
     EXPECT_EQ(failed, nullptr);
 
-    emulator::failCall("SetCooperativeLevel");
+    machine::failCall("SetCooperativeLevel");
     EXPECT_TRUE(FAILED(directDraw->SetCooperativeLevel(nullptr, 0)));
 
-    emulator::failCall("CreateSurface", 1);
+    machine::failCall("CreateSurface", 1);
     DDSURFACEDESC desc = offscreenDesc(4, 4);
     IDirectDrawSurface* surface = nullptr;
     EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_OUTOFMEMORY);
     EXPECT_EQ(surface, nullptr);
     EXPECT_NE(offscreen(4, 4), nullptr) << "only the first call was to fail";
 
-    emulator::failCall("CreateClipper");
+    machine::failCall("CreateClipper");
     IDirectDrawClipper* clipper = nullptr;
     EXPECT_TRUE(FAILED(directDraw->CreateClipper(0, &clipper, nullptr)));
     EXPECT_EQ(clipper, nullptr);
 
-    emulator::failCall("GetDC");
+    machine::failCall("GetDC");
     HDC dc = nullptr;
     EXPECT_TRUE(FAILED(offscreen(4, 4)->GetDC(&dc)));
     EXPECT_EQ(dc, nullptr);

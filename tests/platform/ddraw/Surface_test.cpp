@@ -109,7 +109,7 @@ TEST_F(SurfaceBlt, SourceColorKeyLeavesOnlyBlackOut) {
 }
 
 TEST_F(SurfaceBlt, ClipperCutsThePrimaryToTheWindowsClientArea) {
-    emulator::screen().resize(8, 6);
+    machine::screen().resize(8, 6);
     IDirectDrawSurface* screen = primary();
     IDirectDrawSurface* source = offscreen(8, 6);
     fill(source, {0, 0, 8, 6}, red);
@@ -121,7 +121,7 @@ TEST_F(SurfaceBlt, ClipperCutsThePrimaryToTheWindowsClientArea) {
     clipper->Release();
 
     static HWND askedFor = nullptr;
-    emulator::setClientAreaQuery([](const void* w, std::int32_t ltrb[4]) {
+    machine::setClientAreaQuery([](const void* w, std::int32_t ltrb[4]) {
         askedFor = static_cast<HWND>(const_cast<void*>(w));
         const std::int32_t client[4] = {2, 1, 6, 3};
         std::copy(client, client + 4, ltrb);
@@ -136,7 +136,7 @@ TEST_F(SurfaceBlt, ClipperCutsThePrimaryToTheWindowsClientArea) {
                                         "........"}));
 
     // No answer for the window: only the screen's bounds clip.
-    emulator::setClientAreaQuery([](const void*, std::int32_t*) { return false; });
+    machine::setClientAreaQuery([](const void*, std::int32_t*) { return false; });
     ASSERT_EQ(screen->Blt(&over, source, nullptr, 0, nullptr), DD_OK);
     for (std::uint32_t pixel : pixelsOf(screen)) {
         ASSERT_EQ(pixel, red);
@@ -147,11 +147,11 @@ TEST_F(SurfaceBlt, PrimaryFollowsTheScreenWhenItIsResized) {
     IDirectDrawSurface* screen = primary();
     IDirectDrawSurface* source = offscreen(320, 320);
     RECT portraitOnly = {0, 0, 240, 320};
-    emulator::screen().resize(320, 240);
+    machine::screen().resize(320, 240);
     EXPECT_EQ(screen->Blt(&portraitOnly, source, &portraitOnly, 0, nullptr), DDERR_INVALIDRECT);
     RECT landscape = {0, 0, 320, 240};
     EXPECT_EQ(screen->Blt(&landscape, source, &landscape, 0, nullptr), DD_OK);
-    emulator::screen().resize(0, 0);
+    machine::screen().resize(0, 0);
     EXPECT_TRUE(FAILED(screen->Blt(nullptr, source, nullptr, 0, nullptr)));
 }
 
@@ -169,7 +169,7 @@ TEST_F(SurfaceBlt, EveryBltIsTraced) {
     IDirectDrawSurface* target = offscreen(4, 4);
     IDirectDrawSurface* source = offscreen(4, 4);
     std::vector<std::string> lines;
-    emulator::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
     DDBLTFX fx = fillWith(0);
     target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     RECT to = {0, 1, 2, 3};

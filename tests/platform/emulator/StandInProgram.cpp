@@ -1,7 +1,7 @@
 // A minimal device program for the emulator's own tests: one window, the game's kind of loop
 // (messages first, a frame every 40 ms, Sleep(0) while waiting, blocking while inactive), and a
 // trace record for every frame and input it sees.
-#include "emulator/core/Trace.h"
+#include "machine/Trace.h"
 
 #include <windows.h>
 
@@ -12,12 +12,12 @@ bool active = true;
 LRESULT CALLBACK StandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_KEYDOWN:
-        emulator::TraceRecord("Key")
+        machine::TraceRecord("Key")
             .integer("key", static_cast<std::int64_t>(wParam))
             .integer("scan", (lParam >> 16) & 0xFF);
         return 0;
     case WM_LBUTTONDOWN:
-        emulator::TraceRecord("Tap").integer("x", LOWORD(lParam)).integer("y", HIWORD(lParam));
+        machine::TraceRecord("Tap").integer("x", LOWORD(lParam)).integer("y", HIWORD(lParam));
         return 0;
     case WM_ACTIVATE:
         active = LOWORD(wParam) != WA_INACTIVE;
@@ -67,7 +67,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
             Sleep(0);
             continue;
         }
-        emulator::TraceRecord("Frame");
+        machine::TraceRecord("Frame");
         next = now.QuadPart + frequency.QuadPart / 25;
     }
     // A distinctive exit code, so the test sees that main returns what WinMain returned.

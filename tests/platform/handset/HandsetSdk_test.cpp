@@ -1,7 +1,7 @@
 #include "device/HandsetSdk.h"
 
-#include "emulator/core/Faults.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Faults.h"
 #include "tests/support/TraceCapture.h"
 
 #include <gtest/gtest.h>
@@ -18,11 +18,11 @@ class HandsetSdk : public ::testing::Test {
   protected:
     void SetUp() override {
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
     }
     void TearDown() override {
         handset::resetDeviceProfile();
-        emulator::clearFaults();
+        machine::clearFaults();
     }
     TraceCapture trace;
 };
@@ -198,7 +198,7 @@ TEST_F(HandsetSdk, EveryCallFailsOnRequestAndLeavesItsOutRecordZeroed) {
         {"SmiHapticsClose", [&] { return SmiHapticsClose(openHandle); }, nullptr},
     };
     for (const Case& c : cases) {
-        emulator::failCall(c.name, 1);
+        machine::failCall(c.name, 1);
         trace.clear();
         SMI_RESULT result = c.call();
         EXPECT_NE(result, SMI_SUCCESS) << c.name;

@@ -2,10 +2,10 @@
 // program idles, so the same command gives the same run, byte for byte.
 #include "emulator/Backend.h"
 
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
-#include "emulator/core/Clock.h"
+#include "machine/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,10 +50,11 @@ void endIdleRun() {
 
 void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
     if (reason == coredll::IdleReason::Sleep) {
-        advanceVirtualClock(milliseconds == 0 ? kYieldMicroseconds
-                                              : static_cast<std::int64_t>(milliseconds) * 1000);
+        machine::advanceVirtualClock(milliseconds == 0
+                                         ? kYieldMicroseconds
+                                         : static_cast<std::int64_t>(milliseconds) * 1000);
     } else if (const Timeline::Action* next = run->timeline.next()) {
-        advanceVirtualClock(next->time - nowMicroseconds());
+        machine::advanceVirtualClock(next->time - machine::nowMicroseconds());
     } else {
         endIdleRun();
         return;
@@ -66,7 +67,7 @@ bool available() {
 }
 
 bool start(const Options& options, std::string&) {
-    setClockMode(ClockMode::Virtual);
+    machine::setClockMode(machine::ClockMode::Virtual);
     run = std::make_unique<HeadlessRun>(HeadlessRun{&options, Timeline(options)});
     coredll::setIdleHandler(onIdle);
     return true;

@@ -1,7 +1,7 @@
 #include "Presenter.h"
 
-#include "emulator/core/Screen.h"
-#include "emulator/core/Utf.h"
+#include "machine/Screen.h"
+#include "machine/Utf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,7 +24,7 @@ Presenter::~Presenter() {
 
 bool Presenter::open(int requestedScale, std::string& error) {
     scale = std::clamp(requestedScale, 1, kLargestScale);
-    const Screen& shown = screen();
+    const machine::Screen& shown = machine::screen();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(shown.width, 1) * scale, std::max(shown.height, 1) * scale,
@@ -43,7 +43,7 @@ void Presenter::setTitle(const std::u16string& title) {
     if (window == nullptr || title == shownTitle)
         return;
     shownTitle = title;
-    SDL_SetWindowTitle(window, utf8FromUtf16(title).c_str());
+    SDL_SetWindowTitle(window, machine::utf8FromUtf16(title).c_str());
 }
 
 void Presenter::setIcon(const IconImage& icon) {
@@ -59,7 +59,7 @@ void Presenter::setIcon(const IconImage& icon) {
 }
 
 void Presenter::followScreenSize() {
-    const Screen& shown = screen();
+    const machine::Screen& shown = machine::screen();
     if (window == nullptr || (shown.width == textureWidth && shown.height == textureHeight))
         return;
     if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED))
@@ -69,7 +69,7 @@ void Presenter::followScreenSize() {
 }
 
 bool Presenter::ensureTexture() {
-    const Screen& shown = screen();
+    const machine::Screen& shown = machine::screen();
     if (texture != nullptr && shown.width == textureWidth && shown.height == textureHeight)
         return true;
     if (texture != nullptr)
@@ -96,7 +96,7 @@ Placement Presenter::placement() const {
 void Presenter::present(int shakeX) {
     if (window == nullptr || !ensureTexture())
         return;
-    const Screen& shown = screen();
+    const machine::Screen& shown = machine::screen();
     bool changed = shownPixels.size() != shown.pixels.size() ||
                    std::memcmp(shownPixels.data(), shown.pixels.data(),
                                shown.pixels.size() * sizeof(std::uint32_t)) != 0;

@@ -29,7 +29,7 @@ class Presenter {
     void setIcon(const IconImage& icon);
     // The screen changed size (a rotation): the window takes the new shape at the same scale.
     void followScreenSize();
-    // Shows emulator::screen(), shifted by shakeX window pixels. Uploads only what changed unless
+    // Shows machine::screen(), shifted by shakeX window pixels. Uploads only what changed unless
     // the window needs a full redraw.
     void present(int shakeX);
     void invalidate() { needsRedraw = true; }

@@ -8,14 +8,14 @@
 #include "Shake.h"
 #include "Tilt.h"
 
-#include "coredll/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 #include "emulator/Chrome.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
-#include "emulator/core/Clock.h"
-#include "emulator/core/ForeignWindows.h"
-#include "emulator/core/Screen.h"
 #include "handset/DeviceProfile.h"
+#include "machine/Clock.h"
+#include "machine/ForeignWindows.h"
+#include "machine/Screen.h"
 
 #include <SDL.h>
 
@@ -96,20 +96,26 @@ void ensureWindow() {
 ChromeState chromeState() {
     coredll::ChromeView view = coredll::chromeView();
     const handset::DeviceProfile& profile = handset::deviceProfile();
-    return {view.title,      view.softKeys[0], view.softKeys[1], screen().width,
-            screen().height, profile.ledLit,   profile.ledColor, view.popupOpen || view.dialogOpen};
+    return {view.title,
+            view.softKeys[0],
+            view.softKeys[1],
+            machine::screen().width,
+            machine::screen().height,
+            profile.ledLit,
+            profile.ledColor,
+            view.popupOpen || view.dialogOpen};
 }
 
 void drawChromeIfChanged() {
     ChromeState state = chromeState();
     if (!state.sameAs(run->drawnChrome))
-        drawChrome(screen());
+        drawChrome(machine::screen());
     run->presenter.setTitle(state.title);
     run->drawnChrome = std::move(state);
 }
 
 void presentIfDue() {
-    std::int64_t now = nowMicroseconds();
+    std::int64_t now = machine::nowMicroseconds();
     bool shaking = run->shake.active(now);
     if (now - run->lastPresent < kPresentMicroseconds)
         return;
@@ -131,7 +137,7 @@ void updateTilt() {
     if (run->options->mouseTilt) {
         if (!run->pointerKnown)
             return;
-        const Screen& shown = screen();
+        const machine::Screen& shown = machine::screen();
         float pivotX = 0, pivotY = 0;
         sdl::aimPivot(0, coredll::kTaskbarHeight, shown.width,
                       shown.height - coredll::kMenuBarHeight, &pivotX, &pivotY);
@@ -290,7 +296,7 @@ void serviceFor(std::int64_t microseconds) {
 }
 
 std::int64_t untilNextDeadline() {
-    std::int64_t now = nowMicroseconds();
+    std::int64_t now = machine::nowMicroseconds();
     std::int64_t wait = kLongestWaitMicroseconds;
     if (const Timeline::Action* next = run->timeline.next())
         wait = std::min(wait, next->time - now);
@@ -305,11 +311,13 @@ void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
         return;
     }
     // Sleep(0) gives up the processor until the next event or for one millisecond.
-    std::int64_t deadline = nowMicroseconds() + static_cast<std::int64_t>(milliseconds) * 1000;
+    std::int64_t deadline =
+        machine::nowMicroseconds() + static_cast<std::int64_t>(milliseconds) * 1000;
     do {
-        serviceFor(milliseconds == 0 ? 1000
-                                     : std::min(deadline - nowMicroseconds(), untilNextDeadline()));
-    } while (nowMicroseconds() < deadline);
+        serviceFor(milliseconds == 0
+                       ? 1000
+                       : std::min(deadline - machine::nowMicroseconds(), untilNextDeadline()));
+    } while (machine::nowMicroseconds() < deadline);
 }
 
 // --- device hooks -------------------------------------------------------------------------------
@@ -320,7 +328,7 @@ void playNotes(const SmiHapticsNote* notes, std::uint32_t count) {
         duration = std::min<std::uint32_t>(duration + notes[i].durationMs, 10000);
     std::uint8_t strength = count > 0 ? notes[0].strength : 0;
     if (!run->gamepad.rumble(strength, duration))
-        run->shake.start(nowMicroseconds());
+        run->shake.start(machine::nowMicroseconds());
 }
 
 void turnLedOn(std::uint32_t, const SmiLedPattern& pattern) {
@@ -345,11 +353,11 @@ void setUpDevice(const Options& options) {
         profile.hasAccelerometer = true;
     profile.onPlayNotes = playNotes;
     profile.onLedTurnOn = turnLedOn;
-    ForeignWindowHooks hooks;
+    machine::ForeignWindowHooks hooks;
     hooks.publish = publishWindow;
     hooks.find = findWindow;
     hooks.bringForward = bringWindowForward;
-    setForeignWindowHooks(hooks);
+    machine::setForeignWindowHooks(hooks);
 }
 
 // --- the contract -------------------------------------------------------------------------------
@@ -381,8 +389,8 @@ bool start(const Options& options, std::string& error) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
-    setClockMode(ClockMode::Real);
-    resetClock();
+    machine::setClockMode(machine::ClockMode::Real);
+    machine::resetClock();
     run = std::make_unique<WindowedRun>(options);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         run->gamepad.openFirst();
@@ -393,7 +401,7 @@ bool start(const Options& options, std::string& error) {
 
 void finish() {
     coredll::setIdleHandler(nullptr);
-    setForeignWindowHooks({});
+    machine::setForeignWindowHooks({});
     handset::DeviceProfile& profile = handset::deviceProfile();
     profile.onPlayNotes = nullptr;
     profile.onLedTurnOn = nullptr;

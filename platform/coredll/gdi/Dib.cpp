@@ -1,0 +1,76 @@
+#include "Dib.h"
+
+#include "coredll/resources/ResourceReader.h"
+
+namespace coredll {
+namespace {
+
+constexpr std::uint32_t infoHeaderSize = 40;
+constexpr std::uint32_t uncompressed = 0;
+
+std::uint32_t xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
+}
+
+} // namespace
+
+std::optional<DecodedBitmap> decodeDib(const std::uint8_t* data, std::size_t size) {
+    ResourceReader header(data, size);
+    DWORD headerSize = 0, rawWidth = 0, rawHeightBits = 0, compression = 0, colorsUsed = 0;
+    WORD planes = 0, bitCount = 0;
+    if (!header.dword(&headerSize) || !header.dword(&rawWidth) || !header.dword(&rawHeightBits) ||
+        !header.word(&planes) || !header.word(&bitCount) || !header.dword(&compression) ||
+        !header.skip(12) || !header.dword(&colorsUsed)) {
+        return std::nullopt;
+    }
+    const auto width = static_cast<std::int32_t>(rawWidth);
+    const auto rawHeight = static_cast<std::int32_t>(rawHeightBits);
+    if (headerSize < infoHeaderSize || headerSize > size || planes != 1 ||
+        compression != uncompressed || (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+        return std::nullopt;
+    }
+    // rawHeight == INT32_MIN has no positive counterpart; the side limit rejects it.
+    const bool topDown = rawHeight < 0;
+    const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+    if (width <= 0 || width > maxDibSide || height <= 0 || height > maxDibSide) {
+        return std::nullopt;
+    }
+
+    std::uint64_t paletteEntries = 0;
+    if (bitCount == 8) {
+        paletteEntries = colorsUsed == 0 ? 256 : colorsUsed;
+        if (paletteEntries > 256) {
+            return std::nullopt;
+        }
+    }
+    const std::uint64_t paletteOffset = headerSize;
+    const std::uint64_t bitsOffset = paletteOffset + paletteEntries * 4;
+    const std::uint64_t stride = ((static_cast<std::uint64_t>(width) * bitCount + 31) / 32) * 4;
+    if (bitsOffset + stride * static_cast<std::uint64_t>(height) > size) {
+        return std::nullopt;
+    }
+
+    DecodedBitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = static_cast<int>(height);
+    bitmap.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::uint8_t* palette = data + paletteOffset;
+    for (int row = 0; row < bitmap.height; ++row) {
+        const int storedRow = topDown ? row : bitmap.height - 1 - row;
+        const std::uint8_t* in = data + bitsOffset + stride * static_cast<std::uint64_t>(storedRow);
+        std::uint32_t* out = bitmap.pixels.data() + static_cast<std::size_t>(row) * width;
+        for (int x = 0; x < width; ++x) {
+            if (bitCount == 8) {
+                const std::uint32_t index = in[x];
+                const std::uint8_t* entry = palette + 4 * (index < paletteEntries ? index : 0);
+                out[x] = xrgb(entry[2], entry[1], entry[0]);
+            } else {
+                const std::uint8_t* p = in + x * (bitCount / 8);
+                out[x] = xrgb(p[2], p[1], p[0]);
+            }
+        }
+    }
+    return bitmap;
+}
+
+} // namespace coredll

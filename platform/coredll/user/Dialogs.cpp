@@ -1,0 +1,144 @@
+// Modal dialogs from classic templates: the box is an owned popup with the template's controls,
+// run by its own message loop until EndDialog.
+#include "DialogTemplate.h"
+#include "MessageQueue.h"
+#include "WindowManager.h"
+#include "coredll/resources/ModuleResources.h"
+
+namespace coredll {
+namespace {
+
+// Dialog units to pixels for the system font of the device's 96-dpi screen.
+constexpr int kBaseUnitX = 6;
+constexpr int kBaseUnitY = 13;
+
+LONG pixelsX(int units) {
+    return units * kBaseUnitX / 4;
+}
+LONG pixelsY(int units) {
+    return units * kBaseUnitY / 8;
+}
+
+RECT pixelBox(int x, int y, int width, int height) {
+    return RECT{pixelsX(x), pixelsY(y), pixelsX(x + width), pixelsY(y + height)};
+}
+
+constexpr WORD kStaticClass = 0x0082;
+
+std::vector<DialogControl> controlsOf(const DialogTemplate& dialog) {
+    std::vector<DialogControl> controls;
+    for (const DialogItemTemplate& item : dialog.items) {
+        DialogControl control;
+        control.bounds = pixelBox(item.x, item.y, item.width, item.height);
+        control.text = item.text;
+        bool icon = item.classOrdinal == kStaticClass && (item.style & 0x1F) == SS_ICON;
+        control.iconResource = icon ? item.textOrdinal : 0;
+        controls.push_back(std::move(control));
+    }
+    return controls;
+}
+
+LRESULT CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* found = findWindow(window);
+    DLGPROC proc = found != nullptr && found->dialog != nullptr ? found->dialog->proc : nullptr;
+    if (proc != nullptr && proc(window, message, wParam, lParam) != FALSE) {
+        return TRUE;
+    }
+    // What the dialog procedure leaves: closing asks for IDCANCEL, painting validates.
+    if (message == WM_CLOSE) {
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+    } else if (message == WM_PAINT) {
+        DefWindowProcW(window, message, wParam, lParam);
+    }
+    return 0;
+}
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC proc) {
+    WindowSpec spec;
+    spec.proc = dialogWindowProc;
+    spec.instance = instance;
+    spec.className = u"Dialog";
+    spec.title = dialog.caption;
+    spec.style = dialog.style & ~WS_VISIBLE;
+    spec.exStyle = dialog.exStyle;
+    spec.owner = owner;
+    RECT area = workArea();
+    RECT box = pixelBox(dialog.x, dialog.y, dialog.width, dialog.height);
+    spec.bounds = RECT{area.left + box.left, area.top + box.top, area.left + box.right,
+                       area.top + box.bottom};
+    spec.dialog = std::make_unique<DialogState>();
+    spec.dialog->proc = proc;
+    spec.dialog->doneButton = (dialog.exStyle & WS_EX_CAPTIONOKBTN) != 0;
+    spec.dialog->controls = controlsOf(dialog);
+    return createWindow(std::move(spec));
+}
+
+bool dialogRunning(HWND dialog) {
+    Window* window = findWindow(dialog);
+    return window != nullptr && window->dialog != nullptr && !window->dialog->ended;
+}
+
+// Runs until EndDialog, the box's destruction or the quit message (which stays posted for the
+// program's own loop). Without an idle handler an empty queue ends the box with -1.
+INT_PTR runModalLoop(HWND dialog) {
+    while (dialogRunning(dialog)) {
+        MSG message;
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return 0;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        } else if (hasIdleHandler()) {
+            idle(IdleReason::WaitMessage, 0);
+        } else {
+            return -1;
+        }
+    }
+    Window* window = findWindow(dialog);
+    return window != nullptr ? window->dialog->result : 0;
+}
+
+INT_PTR runDialog(HINSTANCE instance, const void* data, std::size_t size, HWND owner, DLGPROC proc,
+                  LPARAM initParam) {
+    std::optional<DialogTemplate> dialog = parseDialogTemplate(data, size);
+    if (!dialog || (owner != nullptr && findWindow(owner) == nullptr)) {
+        return -1;
+    }
+    HWND box = createDialog(instance, *dialog, owner, proc);
+    if (box == nullptr) {
+        return -1;
+    }
+    SendMessageW(box, WM_INITDIALOG, 0, initParam);
+    if (dialogRunning(box)) {
+        ShowWindow(box, SW_SHOW);
+    }
+    INT_PTR result = runModalLoop(box);
+    DestroyWindow(box);
+    return result;
+}
+
+} // namespace
+} // namespace coredll
+
+INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate, HWND owner,
+                                DLGPROC dialogProc, LPARAM initParam) {
+    std::size_t size = 0;
+    const std::uint8_t* data = coredll::resourceBytesAt(dialogTemplate, &size);
+    if (data == nullptr) {
+        return -1;
+    }
+    return coredll::runDialog(instance, data, size, owner, dialogProc, initParam);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    coredll::Window* window = coredll::findWindow(dialog);
+    if (window == nullptr || window->dialog == nullptr) {
+        return FALSE;
+    }
+    window->dialog->ended = true;
+    window->dialog->result = result;
+    window->visible = false;
+    return TRUE;
+}

@@ -1,0 +1,106 @@
+// The window manager's own bookkeeping, shared by the user-service files of coredll and by the
+// shell (aygshell): the window table, z-order, activation and what the shell attaches to windows.
+// Nothing here holds a window across a call into a window procedure: the procedure may destroy
+// any window, so every step looks its window up again by handle.
+#pragma once
+
+#include <windows.h>
+
+#include "WindowSystem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace coredll {
+
+struct MenuCommand {
+    std::u16string text;
+    UINT command = 0;
+};
+
+// One soft key of a menu bar: pressing it sends command, or opens popup when it has one.
+struct SoftKey {
+    std::u16string label;
+    UINT command = 0;
+    bool enabled = false;
+    std::vector<MenuCommand> popup;
+};
+
+struct DialogControl {
+    RECT bounds; // pixels, in the dialog's client area
+    std::u16string text;
+    WORD iconResource = 0;
+};
+
+// The state of a modal dialog, kept with its window.
+struct DialogState {
+    DLGPROC proc = nullptr;
+    bool ended = false;
+    INT_PTR result = 0;
+    bool doneButton = false;
+    std::vector<DialogControl> controls;
+};
+
+// What CreateWindowExW has worked out; internal windows (dialogs, menu bars) come in here too.
+struct WindowSpec {
+    WNDPROC proc = nullptr;
+    HINSTANCE instance = nullptr;
+    std::u16string className;
+    std::u16string title;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND owner = nullptr; // the parent of a child window
+    RECT bounds{};        // screen pixels; a child's are in its parent's client area
+    std::unique_ptr<DialogState> dialog;
+    std::unique_ptr<std::vector<SoftKey>> softKeys; // set on a menu bar window
+};
+
+struct Window : WindowSpec {
+    HWND handle = nullptr;
+    bool visible = false;
+    bool needsPaint = false;
+    bool destroying = false;
+};
+
+bool isChild(const Window& window);
+
+// Sends WM_CREATE and WM_SIZE, then shows a visible window; null when the window refused
+// creation or was destroyed meanwhile.
+HWND createWindow(WindowSpec spec, LPVOID parameter = nullptr);
+Window* findWindow(HWND handle);
+// Moves and resizes; sends WM_SIZE when the size changed.
+void setWindowBounds(HWND handle, const RECT& bounds);
+// Makes handle the active window, sending WM_ACTIVATE to the old and the new one.
+void activateWindow(HWND handle);
+// Windows owned by owner, children included, oldest first.
+std::vector<HWND> ownedWindows(HWND owner);
+// Top-level windows, front first.
+const std::vector<HWND>& zOrder();
+// The first unowned top-level window: the program's main window.
+HWND mainWindow();
+// The frontmost dialog, null when none is open.
+HWND openDialog();
+RECT clientRectOnScreen(const Window& window);
+
+// Between the taskbar and the menu bar of the screen as it is now.
+RECT workArea();
+
+// Menu bars belong to a window; the chrome shows the one of the frontmost window, or of the
+// nearest of its owners that has one.
+HWND createMenuBar(HWND owner, std::vector<SoftKey> keys);
+HWND shownMenuBar();
+// The popup menu of a soft key of the shown menu bar; -1 when none is open.
+void openPopup(int key);
+void closePopup();
+int openPopupKey();
+// Sets the active window without telling anyone, as when another program takes the foreground.
+void noteActiveWindow(HWND handle);
+
+// Forgets everything of its kind (resetWindowSystem).
+void resetWindows();
+void resetClasses();
+void resetRegistry();
+void resetChrome();
+
+} // namespace coredll

@@ -1,0 +1,34 @@
+// wceload, the device's CAB installer, for the emulated handheld. Given a setup library it plays
+// the installer's part in installing or removing a program through that library; given a package
+// path, as a setup library starts it, it records the request and succeeds.
+#include "Options.h"
+#include "PackageRequest.h"
+#include "SetupRun.h"
+
+#include "coredll/kernel/FileSystem.h"
+#include "machine/Trace.h"
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    std::string error;
+    std::optional<wceload::Options> options = wceload::parseOptions(argc, argv, &error);
+    if (!options) {
+        std::fprintf(stderr, "wceload: %s\n%s", error.c_str(), wceload::usage);
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(wceload::usage, stdout);
+        return 0;
+    }
+    coredll::setDeviceRoot(options->deviceRoot);
+    if (!options->trace.empty() && !machine::openTraceFile(options->trace)) {
+        std::fprintf(stderr, "wceload: cannot write the trace %s\n", options->trace.c_str());
+        return 1;
+    }
+    int status = options->library.empty() ? wceload::recordPackageRequest(options->package)
+                                          : wceload::runSetupLibrary(*options);
+    machine::TraceRecord("exit").integer("code", status);
+    machine::closeTraceFile();
+    return status;
+}

@@ -1,0 +1,152 @@
+// The file and module-name API on a real temporary folder standing in for the device.
+#include "machine/Faults.h"
+#include "platform/coredll/kernel/FileSystem.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        coredll::setDeviceRoot(root);
+        fs::create_directory(root + "/dir");
+        write("dir/hello.txt", "hello");
+    }
+    void TearDown() override {
+        machine::clearFaults();
+        coredll::setDeviceRoot("/");
+        coredll::setModuleFileName(u"");
+    }
+    void write(const std::string& name, const std::string& content) {
+        std::ofstream(root + "/" + name, std::ios::binary) << content;
+    }
+    static HANDLE openForReading(LPCWSTR name) {
+        return CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    }
+
+    testing_support::TemporaryFolder temporary;
+    const std::string root = temporary.path.string();
+};
+
+TEST_F(FilesTest, ReadsAFileInPiecesUpToItsEndAndClosesItOnce) {
+    HANDLE file = openForReading(u"\\dir\\hello.txt");
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD high = 99;
+    EXPECT_EQ(GetFileSize(file, &high), 5u);
+    EXPECT_EQ(high, 0u);
+
+    char buffer[16] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(file, buffer, 3, &read, nullptr));
+    EXPECT_EQ(read, 3u);
+    EXPECT_TRUE(ReadFile(file, buffer + 3, 10, &read, nullptr));
+    EXPECT_EQ(read, 2u);
+    EXPECT_STREQ(buffer, "hello");
+    EXPECT_TRUE(ReadFile(file, buffer, 10, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_FALSE(CloseHandle(file));
+    EXPECT_EQ(GetFileSize(file, nullptr), INVALID_FILE_SIZE);
+    read = 7;
+    EXPECT_FALSE(ReadFile(file, buffer, 1, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+}
+
+TEST_F(FilesTest, RefusesWhatCannotBeOpenedForReading) {
+    ASSERT_EQ(mkfifo((root + "/dir/pipe").c_str(), 0600), 0);
+    struct Case {
+        const char* why;
+        LPCWSTR name;
+        DWORD access;
+        DWORD disposition;
+    };
+    const Case cases[] = {
+        {"missing", u"\\dir\\missing.txt", GENERIC_READ, OPEN_EXISTING},
+        {"directory", u"\\dir", GENERIC_READ, OPEN_EXISTING},
+        {"fifo, which must not block", u"\\dir\\pipe", GENERIC_READ, OPEN_EXISTING},
+        {"relative", u"dir\\hello.txt", GENERIC_READ, OPEN_EXISTING},
+        {"outside the root", u"\\dir\\..\\..\\etc\\passwd", GENERIC_READ, OPEN_EXISTING},
+        {"null name", nullptr, GENERIC_READ, OPEN_EXISTING},
+        {"write access", u"\\dir\\hello.txt", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING},
+        {"create", u"\\dir\\hello.txt", GENERIC_READ, 2u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            CreateFileW(c.name, c.access, FILE_SHARE_READ, nullptr, c.disposition, 0, nullptr),
+            INVALID_HANDLE_VALUE)
+            << c.why;
+    }
+}
+
+TEST_F(FilesTest, InjectedFaultsFailAsTheDeviceDoes) {
+    machine::failCall("CreateFileW", 1);
+    EXPECT_EQ(openForReading(u"\\dir\\hello.txt"), INVALID_HANDLE_VALUE);
+    HANDLE file = openForReading(u"\\dir\\hello.txt");
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+
+    machine::failCall("GetFileSize", 1);
+    EXPECT_EQ(GetFileSize(file, nullptr), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetFileSize(file, nullptr), 5u);
+
+    // A failed read is a short read of nothing: the file position stays where it was.
+    machine::failCall("ReadFile", 1);
+    char buffer[8] = {};
+    DWORD read = 7;
+    EXPECT_FALSE(ReadFile(file, buffer, 5, &read, nullptr));
+    EXPECT_EQ(read, 0u);
+    EXPECT_TRUE(ReadFile(file, buffer, 5, &read, nullptr));
+    EXPECT_EQ(read, 5u);
+    EXPECT_STREQ(buffer, "hello");
+    CloseHandle(file);
+}
+
+TEST_F(FilesTest, SizeBeyondFourGigabytesIsSplitIntoLowAndHighParts) {
+    ASSERT_EQ(truncate((root + "/dir/hello.txt").c_str(), 0x100000005LL), 0);
+    HANDLE file = openForReading(u"\\dir\\hello.txt");
+    DWORD high = 0;
+    EXPECT_EQ(GetFileSize(file, &high), 5u);
+    EXPECT_EQ(high, 1u);
+    CloseHandle(file);
+}
+
+TEST_F(FilesTest, ModuleFileNameIsTheRealExecutableWhichTheDefaultRootMapsBack) {
+    coredll::setDeviceRoot("/");
+    HMODULE self = GetModuleHandleW(nullptr);
+    ASSERT_NE(self, nullptr);
+    WCHAR name[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameW(self, name, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(name[length], 0);
+    EXPECT_EQ(name[0], u'\\');
+    EXPECT_EQ(std::u16string(name).find(u'/'), std::u16string::npos);
+    EXPECT_EQ(fs::path(*coredll::hostPathFor(name)), fs::read_symlink("/proc/self/exe"));
+    EXPECT_EQ(GetModuleFileNameW(nullptr, name, MAX_PATH), length);
+}
+
+TEST_F(FilesTest, ModuleFileNameIsCutToTheBufferAndAlwaysTerminated) {
+    coredll::setModuleFileName(u"\\bin\\vantrel");
+    WCHAR name[8];
+    std::fill(std::begin(name), std::end(name), u'x');
+    EXPECT_EQ(GetModuleFileNameW(nullptr, name, 5), 5u);
+    EXPECT_EQ(std::u16string(name), u"\\bin");
+    EXPECT_EQ(name[5], u'x');
+    EXPECT_EQ(GetModuleFileNameW(nullptr, name, 0), 0u);
+    EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(0x1234), name, 8), 0u);
+    EXPECT_EQ(GetModuleHandleW(u"other.dll"), nullptr);
+}
+
+} // namespace
