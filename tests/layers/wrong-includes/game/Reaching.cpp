@@ -1,0 +1,2 @@
+// A product file that reaches into a DLL stand-in.
+#include "coredll/user/WindowManager.h"

@@ -1,0 +1,2 @@
+// A DLL stand-in that knows the emulator front end.
+#include "emulator/Options.h"
