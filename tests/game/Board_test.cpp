@@ -1,5 +1,7 @@
 #include "game/Board.h"
 
+#include "tests/support/DeviceRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -145,25 +147,25 @@ TEST(BoardPickNextColor, SingleColorIsAlwaysPicked) {
     }
 }
 
-TEST(BoardPickNextColor, TakesTheRthPresentColorInAscendingOrder) {
-    // Replays rand's sequence: srand(seed) makes it known, the product itself never seeds.
+// The board draws from the device's generator, once per pick: seeded with 1 its draws are 41,
+// 18467, 6334, ..., so r = draw mod 3 walks the present colours 1, 4, 6.
+TEST(BoardPickNextColor, TakesTheRthPresentColorOfTheDevicesDraws) {
     const int present[] = {1, 4, 6};
+    Board board;
+    board.addBubble(6, 100, 100);
+    board.addBubble(1, 200, 100);
+    board.loadNext(4);
+    std::srand(1);
+    std::vector<int> picked;
+    std::vector<int> expected;
     bool seen[3] = {};
-    for (unsigned seed = 1; seed <= 30; ++seed) {
-        std::srand(seed);
-        const int r = std::rand() % 3;
-        const int following = std::rand();
-        seen[r] = true;
-
-        Board board;
-        board.addBubble(6, 100, 100);
-        board.addBubble(1, 200, 100);
-        board.loadNext(4);
-        std::srand(seed);
+    for (int draw : testing_support::deviceRandomDraws(1, 30)) {
         board.pickNextColor();
-        EXPECT_EQ(board.nextColor(), present[r]) << "seed " << seed;
-        EXPECT_EQ(std::rand(), following) << "one draw per pick";
+        picked.push_back(board.nextColor());
+        expected.push_back(present[draw % 3]);
+        seen[draw % 3] = true;
     }
+    EXPECT_EQ(picked, expected);
     EXPECT_TRUE(seen[0] && seen[1] && seen[2]);
 }
 
@@ -177,11 +179,9 @@ TEST(BoardPickNextColor, NoValidColorLeavesNextColorAndDrawsNothing) {
     board.addBubble(-2, 100, 100);
     board.addBubble(9, 100, 100);
     std::srand(7);
-    const int first = std::rand();
-    std::srand(7);
     board.pickNextColor();
     EXPECT_EQ(board.nextColor(), 3);
-    EXPECT_EQ(std::rand(), first);
+    EXPECT_EQ(std::rand(), testing_support::deviceRandomDraws(7, 1)[0]);
 }
 
 TEST(BoardLowestSettledBubble, SkipsLauncherFallingAndMovingBubbles) {

@@ -2,7 +2,15 @@
 // and the same command gives the same trace byte for byte.
 #include "Scenario.h"
 
+#include "tests/support/DeviceRandom.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 
 namespace scenario {
 namespace {
@@ -52,6 +60,60 @@ TEST(Play, AScriptedGameOnTheShippedLevelShowsBoardBubblesAimAndChrome) {
         }
     }
     EXPECT_LT(black, 240 * 240 / 4);
+}
+
+// The colour indices that the shipped level (UTF-16LE, ASCII only) holds, in ascending order.
+std::vector<int> shippedLevelColors() {
+    std::ifstream file(std::filesystem::path(VANTREL_PROGRAM).parent_path() / "Level-0.txt",
+                       std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        text += bytes[i];
+    }
+    std::set<int> colors;
+    for (const std::string& line : linesOf(text)) {
+        std::istringstream entry(line);
+        std::string tag;
+        float x = 0;
+        float y = 0;
+        int color = -1;
+        if (line.rfind('#', 0) != 0 && entry >> tag >> x >> y >> color) {
+            colors.insert(color);
+        }
+    }
+    return {colors.begin(), colors.end()};
+}
+
+// The colour the LED was lit in: the last word of its pattern.
+std::uint32_t ledColorOf(const std::string& line) {
+    const std::string args = fieldOf(line, "args");
+    return static_cast<std::uint32_t>(std::stoul(args.substr(args.find_last_of(',') + 1)));
+}
+
+// The program never seeds rand, so its picks are the device generator's draws from seed 1: the
+// level load takes the first, each landing the next, r = draw mod the number of colours present.
+// No shot of the script clears a colour, so the shipped level's colours stay the candidates.
+TEST(Play, TheLedShowsTheColoursTheDevicesGeneratorPicks) {
+    // As COLORREF (0x00BBGGRR): dark, blue, green, cyan, red, magenta, yellow, white.
+    const std::uint32_t ledColors[] = {0,        0xFF0000, 0x00FF00, 0xFFFF00,
+                                       0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    const std::vector<int> present = shippedLevelColors();
+    ASSERT_GT(present.size(), 1u);
+    Folder folder;
+    Outcome run = play(folder, kGame, {"--frames", "250"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::vector<std::string> lit = callsOf(run, "SmiLedTurnOn");
+    ASSERT_GE(lit.size(), 4u);
+
+    const std::vector<int> draws = testing_support::deviceRandomDraws(1, 1 + lit.size());
+    std::vector<std::uint32_t> expected;
+    std::vector<std::uint32_t> shown;
+    for (std::size_t landing = 0; landing < lit.size(); ++landing) {
+        expected.push_back(ledColors[present[draws[landing + 1] % present.size()]]);
+        shown.push_back(ledColorOf(lit[landing]));
+    }
+    EXPECT_EQ(shown, expected);
 }
 
 TEST(Play, TheSameCommandTwiceGivesByteIdenticalTraces) {
