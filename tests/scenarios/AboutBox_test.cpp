@@ -1,5 +1,5 @@
-// The About box is modal: no frame runs while it is open, and only its Done button (IDOK) or
-// WM_CLOSE closes it.
+// The About box is modal: no frame runs while it is open, and only its Done button or the action
+// key (both IDOK) or WM_CLOSE closes it.
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +35,28 @@ TEST(AboutBox, CtrlAAndTheHelpMenuOpenItAndFramesStopUntilItCloses) {
     }
 }
 
-TEST(AboutBox, OnlyDialogCloseOrOkEndIt) {
-    Folder folder;
-    Outcome run = play(folder,
-                       "2 ctrl A\n"
-                       "4 key RETURN\n"
-                       "5 tap 100 100\n"
-                       "6 softkey left\n"
-                       "7 softkey right\n"
-                       "9 dialog close\n",
-                       {"--frames", "11"});
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(presentTimes(run), joined(frameTimesBetween(0, 1), frameTimesBetween(9, 10)));
+// Return gives the box IDOK and closes it without firing; Escape gives IDCANCEL, which it ignores,
+// as it ignores taps and the soft keys.
+TEST(AboutBox, ReturnClosesItAndNothingElseButCloseDoes) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::int64_t closedAt;
+    };
+    const Case cases[] = {
+        {"Return", "2 ctrl A\n4 key RETURN\n", 4},
+        {"Escape, taps and soft keys, then close",
+         "2 ctrl A\n4 key 27\n5 tap 100 100\n6 softkey left\n7 softkey right\n9 dialog close\n", 9},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        Outcome run = play(folder, c.script, {"--frames", "11"});
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors;
+        EXPECT_EQ(presentTimes(run),
+                  joined(frameTimesBetween(0, 1), frameTimesBetween(c.closedAt, 10)))
+            << c.name;
+        EXPECT_TRUE(callsOf(run, "SmiHapticsPlayNotes").empty()) << c.name << ": no shot";
+    }
 }
 
 TEST(AboutBox, TheFrameBudgetEndsARunWithTheBoxOpen) {

@@ -23,6 +23,7 @@ RECT pixelBox(int x, int y, int width, int height) {
     return RECT{pixelsX(x), pixelsY(y), pixelsX(x + width), pixelsY(y + height)};
 }
 
+constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
 
 std::vector<DialogControl> controlsOf(const DialogTemplate& dialog) {
@@ -38,17 +39,36 @@ std::vector<DialogControl> controlsOf(const DialogTemplate& dialog) {
     return controls;
 }
 
+// DM_GETDEFID's answer: the default push button's id with DC_HASDEFID, or 0 without one.
+LRESULT defaultIdAnswer(HWND dialog) {
+    Window* window = findWindow(dialog);
+    WORD id = window != nullptr && window->dialog != nullptr ? window->dialog->defaultId : 0;
+    return id != 0 ? MAKELPARAM(id, DC_HASDEFID) : 0;
+}
+
+WORD defaultButtonOf(const DialogTemplate& dialog) {
+    for (const DialogItemTemplate& item : dialog.items) {
+        if (item.classOrdinal == kButtonClass && (item.style & 0x0F) == BS_DEFPUSHBUTTON) {
+            return item.id;
+        }
+    }
+    return 0;
+}
+
 LRESULT CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* found = findWindow(window);
     DLGPROC proc = found != nullptr && found->dialog != nullptr ? found->dialog->proc : nullptr;
     if (proc != nullptr && proc(window, message, wParam, lParam) != FALSE) {
         return TRUE;
     }
-    // What the dialog procedure leaves: closing asks for IDCANCEL, painting validates.
+    // What the dialog procedure leaves: closing asks for IDCANCEL, painting validates, and the
+    // default id is the template's default push button.
     if (message == WM_CLOSE) {
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
     } else if (message == WM_PAINT) {
         DefWindowProcW(window, message, wParam, lParam);
+    } else if (message == DM_GETDEFID) {
+        return defaultIdAnswer(window);
     }
     return 0;
 }
@@ -69,6 +89,7 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, 
     spec.dialog = std::make_unique<DialogState>();
     spec.dialog->proc = proc;
     spec.dialog->doneButton = (dialog.exStyle & WS_EX_CAPTIONOKBTN) != 0;
+    spec.dialog->defaultId = defaultButtonOf(dialog);
     spec.dialog->controls = controlsOf(dialog);
     return createWindow(std::move(spec));
 }
@@ -76,6 +97,25 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, 
 bool dialogRunning(HWND dialog) {
     Window* window = findWindow(dialog);
     return window != nullptr && window->dialog != nullptr && !window->dialog->ended;
+}
+
+// Return chooses the default id (IDOK when the box has none) and Escape cancels, as the device's
+// dialog manager does with the keys meant for the box; the procedure sees the command, not the key.
+bool handledAsDialogKey(HWND dialog, const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.hwnd != dialog) {
+        return false;
+    }
+    WORD command = 0;
+    if (message.wParam == VK_RETURN) {
+        LRESULT defaultId = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+        command = HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK;
+    } else if (message.wParam == VK_ESCAPE) {
+        command = IDCANCEL;
+    } else {
+        return false;
+    }
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    return true;
 }
 
 // Runs until EndDialog, the box's destruction or the quit message (which stays posted for the
@@ -87,6 +127,9 @@ INT_PTR runModalLoop(HWND dialog) {
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return 0;
+            }
+            if (handledAsDialogKey(dialog, message)) {
+                continue;
             }
             TranslateMessage(&message);
             DispatchMessageW(&message);

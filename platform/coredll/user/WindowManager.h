@@ -39,6 +39,7 @@ struct DialogState {
     bool ended = false;
     INT_PTR result = 0;
     bool doneButton = false;
+    WORD defaultId = 0; // of the template's default push button; 0 for none
     std::vector<DialogControl> controls;
 };
 

@@ -19,6 +19,7 @@
 #define WM_COMMAND 0x0111
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
+#define DM_GETDEFID 0x0400
 
 // Virtual keys
 #define VK_BACK 0x08
@@ -80,6 +81,8 @@
 // Dialogs
 #define IDOK 1
 #define IDCANCEL 2
+#define DC_HASDEFID 0x534B
+#define BS_DEFPUSHBUTTON 0x0001u
 #define DS_FIXEDSYS 0x0008u
 #define DS_SETFONT 0x0040u
 #define SS_LEFT 0x0000u

@@ -47,11 +47,13 @@ class DialogsTest : public wintest::WindowTest {
         waits = 0;
         dialogMessages().clear();
         coredll::setIdleHandler(runNextStep);
-        resources.add(5, 105, restest::aboutTemplate()).install();
+        resources.add(5, 105, restest::aboutTemplate())
+            .add(5, 106, restest::defaultButtonTemplate(7))
+            .install();
         main = create(u"Vantrel");
     }
-    INT_PTR runAbout(LPARAM parameter = 0) {
-        HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCE(105), RT_DIALOG);
+    INT_PTR runAbout(LPARAM parameter = 0, WORD dialog = 105) {
+        HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCE(dialog), RT_DIALOG);
         HGLOBAL loaded = LoadResource(nullptr, found);
         return DialogBoxIndirectParamW(nullptr, static_cast<LPCDLGTEMPLATE>(LockResource(loaded)),
                                        main, aboutProc, parameter);
@@ -95,6 +97,35 @@ TEST_F(DialogsTest, ClosesOnTheCaptionOkAndOnCloseButNotOnCancel) {
         EXPECT_FALSE(coredll::chromeView().dialogOpen);
     }
     EXPECT_TRUE(dialogGot(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0)));
+}
+
+// Return sends the default id (IDOK without a default push button) and Escape IDCANCEL, which the
+// box ignores; the procedure sees the command instead of the key.
+TEST_F(DialogsTest, ReturnSendsTheDefaultIdAndEscapeCancels) {
+    auto press = [](UINT key) { return [key] { coredll::pressKey(key, 0); }; };
+    struct Case {
+        const char* name;
+        WORD dialog;
+        std::vector<std::function<void()>> steps;
+        std::size_t waits;
+        WORD command; // what the key sent
+    };
+    const Case cases[] = {
+        {"Return", 105, {press(VK_RETURN)}, 1, IDOK},
+        {"Escape, then OK", 105, {press(VK_ESCAPE), coredll::pressDialogOk}, 2, IDCANCEL},
+        {"Return on a default button", 106, {press(VK_RETURN), coredll::pressDialogOk}, 2, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps() = c.steps;
+        waits = 0;
+        dialogMessages().clear();
+        EXPECT_EQ(runAbout(0, c.dialog), IDOK);
+        EXPECT_EQ(waits, c.waits);
+        EXPECT_TRUE(dialogGot(WM_COMMAND, MAKEWPARAM(c.command, 0)));
+        EXPECT_FALSE(dialogGot(WM_KEYDOWN, VK_RETURN) || dialogGot(WM_KEYDOWN, VK_ESCAPE));
+        EXPECT_FALSE(dialogGot(WM_CHAR, VK_RETURN) || dialogGot(WM_CHAR, VK_ESCAPE));
+    }
 }
 
 TEST_F(DialogsTest, TheBoxIsAnActiveOwnedPopupLaidOutFromTheTemplate) {
@@ -168,8 +199,8 @@ TEST_F(DialogsTest, ClosingTheOwnerOrQuittingEndsTheLoop) {
 TEST_F(DialogsTest, BadTemplatesAndPointersFailWithoutAWindow) {
     std::vector<std::uint8_t> corrupt = restest::aboutTemplate();
     corrupt.resize(corrupt.size() - 6);
-    resources.add(5, 106, corrupt).install();
-    HGLOBAL loaded = LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCE(106), RT_DIALOG));
+    resources.add(5, 107, corrupt).install();
+    HGLOBAL loaded = LoadResource(nullptr, FindResourceW(nullptr, MAKEINTRESOURCE(107), RT_DIALOG));
     ASSERT_NE(loaded, nullptr);
     // The handle LoadResource gives is accepted in place of the locked pointer, as on the device.
     EXPECT_EQ(DialogBoxIndirectParamW(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(loaded), main,
