@@ -41,8 +41,12 @@ std::unique_ptr<WCHAR[]> readText(HANDLE file) {
 } // namespace
 
 void loadLevel(Board* board, int level) {
+    // A name that is missing or did not fit would lead to another folder's level: unreadable.
     WCHAR moduleName[MAX_PATH] = {};
-    GetModuleFileNameW(GetModuleHandleW(nullptr), moduleName, MAX_PATH);
+    DWORD length = GetModuleFileNameW(GetModuleHandleW(nullptr), moduleName, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return;
+    }
     cutToDirectory(moduleName);
 
     // A folder so long that the name does not fit is a file that cannot be opened.

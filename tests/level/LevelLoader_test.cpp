@@ -156,6 +156,30 @@ TEST_F(LoadLevelTest, AFolderTooLongForTheFileNameIsNotOpened) {
     }
 }
 
+// A module name cut to the buffer has its last backslash in an ancestor folder, whose level is not
+// the program's: a name that did not fit is an unreadable level, whatever folder it seems to name.
+TEST_F(LoadLevelTest, AModuleNameThatDidNotFitIsAnUnreadableLevel) {
+    write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
+    struct Case {
+        std::u16string name;
+        bool loads;
+    };
+    const Case cases[] = {
+        {u"\\bin\\" + std::u16string(254, u'v'), true},  // 259 units: fits
+        {u"\\bin\\" + std::u16string(255, u'v'), false}, // 260: fills the buffer
+        {u"\\bin\\" + std::u16string(256, u'v'), false},
+        {u"\\bin\\" + std::u16string(255, u'd') + u"\\vantrel", false},
+    };
+    for (const Case& c : cases) {
+        coredll::setModuleFileName(c.name);
+        Board board;
+        playLevel(board);
+        loadLevel(&board, 0);
+        // The level's one bubble and its launcher bubble, or the played board as it was.
+        EXPECT_EQ(board.bubbleCount(), c.loads ? 2 : 3) << c.name.size();
+    }
+}
+
 // Runs in a child with 1 GiB of address space; exits 0 when the board came through unchanged.
 void loadWithLittleMemory() {
     const rlim_t gibibyte = rlim_t{1} << 30;

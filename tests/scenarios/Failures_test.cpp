@@ -207,6 +207,40 @@ TEST(Failures, ALevelFileMissingOnARestartKeepsTheBoard) {
     EXPECT_EQ(spriteBlits(kept, 29).size(), spriteBlits(reloaded, 29).size() + 1);
 }
 
+// A program in a host folder whose name the device's path form cannot carry gets no module name,
+// so it loads no level: not its own, and not that of the folder its device path would name. A
+// folder it can carry loads the program's own level (its bubble and the launcher bubble).
+TEST(Failures, AProgramFolderWithoutADevicePathLoadsNoLevel) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        const char* lookalike;
+        std::size_t sprites; // background and aim marks, and the bubbles of a level
+    };
+    const Case cases[] = {
+        {"backslash in a name", "a\\b", "a/b", 3},
+        {"name that is not UTF-8", "\xFF", "\xEF\xBF\xBD", 3}, // read back as U+FFFD
+        {"name the device can carry", "a b", "a_b", 5},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        const std::filesystem::path home = std::filesystem::path(folder.path()) / c.folder;
+        const std::filesystem::path lookalike = std::filesystem::path(folder.path()) / c.lookalike;
+        std::filesystem::create_directories(home);
+        std::filesystem::create_directories(lookalike);
+        writeLevel((home / "Level-0.txt").string(), "b 32 32 1\r\n");
+        writeLevel((lookalike / "Level-0.txt").string(), "b 96 32 2\r\nb 160 32 2\r\n");
+        std::filesystem::copy_file(VANTREL_PROGRAM, home / "vantrel");
+        Outcome run =
+            runProgram((home / "vantrel").string(), {"--headless", "--frames", "3"}, folder);
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;
+        ASSERT_EQ(presentTimes(run).size(), 3u) << c.what;
+        for (std::size_t frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(spriteBlits(run, frame).size(), c.sprites) << c.what << " frame " << frame;
+        }
+    }
+}
+
 TEST(Failures, WithoutHapticsEveryPulseStillCallsWithHandleZero) {
     for (const char* fault :
          {"--no-haptics", "--fail SmiHapticsGetCapabilities", "--fail SmiHapticsOpen"}) {

@@ -35,15 +35,19 @@ Outcome play(const Folder& folder, const std::string& script, std::vector<std::s
     return runProgram(VANTREL_PROGRAM, arguments, folder);
 }
 
+void writeLevel(const std::string& path, const std::string& level) {
+    std::ofstream file(path, std::ios::binary);
+    for (char c : level) {
+        file.put(c).put('\0');
+    }
+}
+
 std::string deviceRootWithLevel(const Folder& folder, const std::string& level) {
     std::filesystem::path root = std::filesystem::path(folder.path()) / "device";
     std::filesystem::path beside =
         root / std::filesystem::path(VANTREL_PROGRAM).parent_path().relative_path();
     std::filesystem::create_directories(beside);
-    std::ofstream file(beside / "Level-0.txt", std::ios::binary);
-    for (char c : level) {
-        file.put(c).put('\0');
-    }
+    writeLevel((beside / "Level-0.txt").string(), level);
     return root.string();
 }
 

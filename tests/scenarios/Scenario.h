@@ -10,8 +10,10 @@ namespace scenario {
 Outcome play(const Folder& folder, const std::string& script,
              std::vector<std::string> arguments = {});
 
-// A device root (inside folder) whose only file is Level-0.txt beside the program, written as
-// UTF-16LE from the ASCII text level; pass it with --device-root.
+// Writes a level file as UTF-16LE from the ASCII text level.
+void writeLevel(const std::string& path, const std::string& level);
+// A device root (inside folder) whose only file is Level-0.txt beside the program, written by
+// writeLevel; pass it with --device-root.
 std::string deviceRootWithLevel(const Folder& folder, const std::string& level);
 
 // Times (virtual ms) of the frames put on screen: the blits onto a primary surface.

@@ -12,11 +12,21 @@ namespace {
 std::string root = "/";
 std::u16string moduleName;
 
+// The real executable's host path in the device's form, '/' turned into '\'; empty when that form
+// cannot carry it, rather than naming another file: a name with a backslash (the device reads it
+// as a separator), one that is not UTF-8 (it would come back as another name), or a path too long
+// to read whole.
 std::u16string executableWindowsPath() {
     std::string path(4096, '\0');
     ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return {};
+    }
+    path.resize(static_cast<std::size_t>(length));
     std::u16string windowsPath = machine::utf16FromUtf8(path);
+    if (path.find('\\') != std::string::npos || machine::utf8FromUtf16(windowsPath) != path) {
+        return {};
+    }
     for (char16_t& c : windowsPath) {
         if (c == u'/') {
             c = u'\\';

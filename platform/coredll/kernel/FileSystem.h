@@ -19,7 +19,9 @@ std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
 
 // The program's module file name as GetModuleFileNameW reports it. By default it is the real
 // executable's host path with '/' turned into '\', which the default device root maps back onto
-// the real folder, so files beside the executable are found. An empty name restores the default.
+// the real folder, so files beside the executable are found; empty when the device's path form
+// cannot carry that path (a backslash in a name, a name that is not UTF-8). Setting an empty name
+// restores the default.
 void setModuleFileName(const std::u16string& windowsPath);
 const std::u16string& moduleFileName();
 

@@ -19,8 +19,15 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
         return 0;
     }
     const std::u16string& name = coredll::moduleFileName();
-    DWORD copied = static_cast<DWORD>(std::min<std::size_t>(name.size(), size - 1));
-    std::copy_n(name.begin(), copied, fileName);
-    fileName[copied] = 0;
-    return copied < name.size() ? size : copied;
+    if (name.empty()) {
+        return 0;
+    }
+    // A name that does not fit fills the whole buffer, without a terminator.
+    if (name.size() >= size) {
+        std::copy_n(name.begin(), size, fileName);
+        return size;
+    }
+    std::copy(name.begin(), name.end(), fileName);
+    fileName[name.size()] = 0;
+    return static_cast<DWORD>(name.size());
 }

@@ -21,8 +21,9 @@ BOOL CloseHandle(HANDLE handle);
 
 // Module name. The program's own module is the only one known by name here: a null name gives it.
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
-// Copies the module's full path (at most size - 1 characters, always terminated when size > 0);
-// returns the characters copied, size when the name was cut short, 0 for an unknown module.
+// Copies the module's full path with its terminator and returns its length. A path that does not
+// fit is cut to size characters without a terminator, and the result is size. 0 for an unknown
+// module, for size 0, and when the program's path has no device form.
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 
 // Files, read-only: GENERIC_READ with OPEN_EXISTING on a regular file; anything else fails with

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -137,13 +138,26 @@ TEST_F(FilesTest, ModuleFileNameIsTheRealExecutableWhichTheDefaultRootMapsBack) 
     EXPECT_EQ(GetModuleFileNameW(nullptr, name, MAX_PATH), length);
 }
 
-TEST_F(FilesTest, ModuleFileNameIsCutToTheBufferAndAlwaysTerminated) {
-    coredll::setModuleFileName(u"\\bin\\vantrel");
-    WCHAR name[8];
-    std::fill(std::begin(name), std::end(name), u'x');
-    EXPECT_EQ(GetModuleFileNameW(nullptr, name, 5), 5u);
-    EXPECT_EQ(std::u16string(name), u"\\bin");
-    EXPECT_EQ(name[5], u'x');
+// A name that fits comes with its terminator; one that does not fills the buffer without one,
+// and the result says so by being the buffer's size.
+TEST_F(FilesTest, AModuleFileNameThatDoesNotFitFillsTheBuffer) {
+    struct Case {
+        std::size_t length;
+        DWORD result;
+    };
+    for (const Case& c : {Case{259, 259}, Case{260, 260}, Case{261, 260}}) {
+        SCOPED_TRACE(c.length);
+        std::u16string name = u"\\d\\" + std::u16string(c.length - 3, u'x');
+        coredll::setModuleFileName(name);
+        WCHAR buffer[MAX_PATH + 1];
+        std::fill(std::begin(buffer), std::end(buffer), u'?');
+        EXPECT_EQ(GetModuleFileNameW(nullptr, buffer, MAX_PATH), c.result);
+        const std::size_t kept = std::min<std::size_t>(c.length, MAX_PATH);
+        EXPECT_EQ(std::u16string(buffer, kept), name.substr(0, kept));
+        EXPECT_EQ(buffer[kept], c.length < MAX_PATH ? u'\0' : u'?');
+        EXPECT_EQ(buffer[MAX_PATH], u'?');
+    }
+    WCHAR name[8] = {};
     EXPECT_EQ(GetModuleFileNameW(nullptr, name, 0), 0u);
     EXPECT_EQ(GetModuleFileNameW(reinterpret_cast<HMODULE>(0x1234), name, 8), 0u);
     EXPECT_EQ(GetModuleHandleW(u"other.dll"), nullptr);
