@@ -13,16 +13,36 @@
 
 namespace {
 
-// Puts a terminal (or a plain file) in place of stderr for the test's duration.
+// A pseudo-terminal's two ends, when the machine can open one (a minimal container may lack
+// /dev/pts).
+struct Terminal {
+    int source = -1;
+    int target = -1;
+    ~Terminal() {
+        for (int end : {source, target}) {
+            if (end >= 0) {
+                close(end);
+            }
+        }
+    }
+    bool open() {
+        source = posix_openpt(O_RDWR | O_NOCTTY);
+        if (source < 0 || grantpt(source) != 0 || unlockpt(source) != 0) {
+            return false;
+        }
+        const char* name = ptsname(source);
+        target = name != nullptr ? ::open(name, O_RDWR | O_NOCTTY) : -1;
+        return target >= 0;
+    }
+};
+
+// Puts a terminal's far end (or a plain file) in place of stderr for the test's duration.
 class StderrReplacement {
   public:
-    explicit StderrReplacement(bool terminal) {
-        if (terminal) {
-            source = posix_openpt(O_RDWR | O_NOCTTY);
-            EXPECT_GE(source, 0);
-            EXPECT_EQ(grantpt(source), 0);
-            EXPECT_EQ(unlockpt(source), 0);
-            target = open(ptsname(source), O_RDWR | O_NOCTTY);
+    explicit StderrReplacement(const Terminal* terminal) {
+        if (terminal != nullptr) {
+            source = terminal->source;
+            target = dup(terminal->target);
         } else {
             std::FILE* file = std::tmpfile();
             target = dup(fileno(file));
@@ -36,9 +56,6 @@ class StderrReplacement {
         dup2(saved, STDERR_FILENO);
         close(saved);
         close(target);
-        if (source >= 0) {
-            close(source);
-        }
     }
 
     // What reached stderr.
@@ -66,38 +83,40 @@ class StderrReplacement {
     int saved = -1;
 };
 
-struct BeepCase {
-    const char* name;
-    machine::ClockMode mode;
-    bool terminal;
-    const char* expectedSound;
-};
-
-TEST(MessageBeepTest, IsTracedEverywhereAndRingsTheBellOnlyForAWindowedSessionAtATerminal) {
-    const BeepCase cases[] = {
-        {"windowed, terminal", machine::ClockMode::Real, true, "\a\a"},
-        {"windowed, redirected", machine::ClockMode::Real, false, ""},
-        {"headless, terminal", machine::ClockMode::Virtual, true, ""},
-    };
-    for (const BeepCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<std::string> trace;
-        machine::setTraceSink([&](const std::string& line) { trace.push_back(line); });
-        machine::setClockMode(c.mode);
-        std::string sound;
-        {
-            StderrReplacement stderrReplacement(c.terminal);
-            EXPECT_TRUE(MessageBeep(MB_OK));
-            EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
-            sound = stderrReplacement.written();
-        }
-        machine::setClockMode(machine::ClockMode::Virtual);
-        machine::setTraceSink(nullptr);
-        EXPECT_EQ(sound, c.expectedSound);
-        ASSERT_EQ(trace.size(), 2u);
+// Beeps twice with stderr on the terminal (a plain file without one) and returns what reached it;
+// both beeps are traced whatever happens to the sound.
+std::string beepTwice(machine::ClockMode mode, const Terminal* terminal) {
+    std::vector<std::string> trace;
+    machine::setTraceSink([&](const std::string& line) { trace.push_back(line); });
+    machine::setClockMode(mode);
+    std::string sound;
+    {
+        StderrReplacement stderrReplacement(terminal);
+        EXPECT_TRUE(MessageBeep(MB_OK));
+        EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
+        sound = stderrReplacement.written();
+    }
+    machine::setClockMode(machine::ClockMode::Virtual);
+    machine::setTraceSink(nullptr);
+    EXPECT_EQ(trace.size(), 2u);
+    if (trace.size() == 2) {
         EXPECT_NE(trace[0].find(R"("call":"MessageBeep","args":[0]})"), std::string::npos);
         EXPECT_NE(trace[1].find(R"("call":"MessageBeep","args":[4294967295]})"), std::string::npos);
     }
+    return sound;
+}
+
+TEST(MessageBeepTest, IsTracedAndSilentWhenStderrIsNoTerminal) {
+    EXPECT_EQ(beepTwice(machine::ClockMode::Real, nullptr), "");
+}
+
+TEST(MessageBeepTest, RingsTheBellAtATerminalOnlyForAWindowedSession) {
+    Terminal terminal;
+    if (!terminal.open()) {
+        GTEST_SKIP() << "this machine cannot open a pseudo-terminal (no /dev/pts?)";
+    }
+    EXPECT_EQ(beepTwice(machine::ClockMode::Real, &terminal), "\a\a") << "windowed";
+    EXPECT_EQ(beepTwice(machine::ClockMode::Virtual, &terminal), "") << "headless";
 }
 
 } // namespace
