@@ -1,5 +1,7 @@
 #include "SetupRun.h"
 
+#include "LibraryFile.h"
+
 #include "coredll/kernel/Loader.h"
 #include "machine/Trace.h"
 
@@ -7,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace wceload {
 namespace {
@@ -82,7 +85,13 @@ bool runWith(HMODULE module, bool uninstalling) {
 } // namespace
 
 int runSetupLibrary(const Options& options) {
-    HMODULE module = coredll::loadHostLibrary(options.library);
+    std::string path = libraryPathFor(options.library);
+    std::string problem = sharedObjectProblem(path);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "wceload: %s: %s\n", options.library.c_str(), problem.c_str());
+        return 1;
+    }
+    HMODULE module = coredll::loadHostLibrary(path);
     if (module == nullptr) {
         std::fprintf(stderr, "wceload: %s\n", coredll::lastLoaderError().c_str());
         return 1;
