@@ -13,7 +13,8 @@ function(vantrel_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120
-                       PROPERTIES ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                       PROPERTIES ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+                                  ${VANTREL_SANITIZER_TEST_PROPERTIES})
 endfunction()
 
 # vantrel_fuzzer(NAME <name> SOURCES <files...> LIBS <targets...> CORPUS <dir> [SECONDS <n>])
@@ -33,7 +34,7 @@ function(vantrel_fuzzer)
                    ${CMAKE_COMMAND} -DFUZZER=$<TARGET_FILE:${F_NAME}> -DSEEDS=${F_CORPUS}
                    -DWORK=${work} -DSECONDS=${F_SECONDS}
                    -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzer.cmake)
-  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600)
+  set_tests_properties(${F_NAME} PROPERTIES TIMEOUT 600 ${VANTREL_SANITIZER_TEST_PROPERTIES})
 endfunction()
 
 # vantrel_embedded_resources(NAME <name> RES <compiled .res file>)
