@@ -1,6 +1,7 @@
 // The program's entry on the host: parses the emulator's options, sets the handheld up, runs the
 // device program's WinMain on it and returns the program's exit code (2 for bad options).
 #include "Backend.h"
+#include "CloseSignals.h"
 #include "Handheld.h"
 #include "Options.h"
 #include "backends/sdl/SdlBackend.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         std::fputs(emulator::usage(), stdout);
         return 0;
     }
+    emulator::catchCloseSignals();
     const emulator::Backend* backend = chooseBackend(options, error);
     if (backend == nullptr || !emulator::setUpHandheld(options, error) ||
         !backend->start(options, error)) {

@@ -170,17 +170,39 @@ std::string parseRegistryAngle(const std::string& value, Options& options) {
     return {};
 }
 
+// Far above any script written or generated for a run (a million events fit), and a bound on
+// what an endless input such as /dev/zero can cost.
+constexpr std::size_t kMostScriptBytes = 16 << 20;
+
+// The whole file, or false when it holds more than kMostScriptBytes.
+bool readBounded(std::istream& file, std::string& text) {
+    char chunk[1 << 16];
+    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
+        if (text.size() + static_cast<std::size_t>(file.gcount()) > kMostScriptBytes) {
+            return false;
+        }
+        text.append(chunk, static_cast<std::size_t>(file.gcount()));
+    }
+    return true;
+}
+
 std::string readScript(const std::string& path, Options& options) {
     std::ifstream file(path, std::ios::binary);
     // A folder opens like a file but reads as nothing, which would pass for an empty script.
     if (!file || isDirectory(path)) {
         return "--script: cannot read '" + path + "'";
     }
-    std::ostringstream text;
-    text << file.rdbuf();
+    std::string text;
+    if (!readBounded(file, text)) {
+        return "--script: '" + path + "' holds more than " +
+               std::to_string(kMostScriptBytes >> 20) + " MiB, more than a script may";
+    }
+    if (file.bad()) {
+        return "--script: cannot read '" + path + "'";
+    }
     std::string error;
     options.script.clear();
-    if (!parseScript(text.str(), options.script, error)) {
+    if (!parseScript(text, options.script, error)) {
         // "<file>:<line>: ..." like a compiler, so editors can jump there.
         return path + ":" + error.substr(5);
     }
@@ -342,23 +364,29 @@ std::string faultableCallsHelp() {
 
 const char* usage() {
     static const std::string text =
-        std::string("usage: vantrel [options] [-- program arguments]\n"
-                    "  --headless               no window; virtual clock, deterministic runs\n"
-                    "  --frames N               close the program after N frame intervals (40 ms "
-                    "each)\n"
-                    "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line\n"
-                    "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
-                    "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
-                    "  --tilt X,Y,Z             give the device an accelerometer reporting this "
-                    "vector\n"
-                    "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
-                    "                           leave that peripheral out of the device\n"
-                    "  --trace FILE             write the API trace (JSON lines) to FILE\n"
-                    "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
-                    "  --device-root DIR        host folder that stands for the device's \\\n"
-                    "  --fail CALL[:N]          make every (or the N-th) call of a platform "
-                    "function fail\n"
-                    "                           the way it fails on a device (repeatable)\n") +
+        std::string(
+            "usage: vantrel [options] [-- program arguments]\n"
+            "  --headless               no window; virtual clock, deterministic runs\n"
+            "  --frames N               close the program after N frame intervals (40 ms "
+            "each);\n"
+            "                           without it a headless run closes the program one "
+            "interval\n"
+            "                           after its last script event, screenshot or memory "
+            "report\n"
+            "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line (16 MiB at "
+            "most)\n"
+            "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
+            "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
+            "  --tilt X,Y,Z             give the device an accelerometer reporting this "
+            "vector\n"
+            "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
+            "                           leave that peripheral out of the device\n"
+            "  --trace FILE             write the API trace (JSON lines) to FILE\n"
+            "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
+            "  --device-root DIR        host folder that stands for the device's \\\n"
+            "  --fail CALL[:N]          make every (or the N-th) call of a platform "
+            "function fail\n"
+            "                           the way it fails on a device (repeatable)\n") +
         faultableCallsHelp() +
         "  --registry-angle VALUE   HKLM\\System\\GDI\\Rotation \"Angle\" as stored, whatever "
         "--rotation says:\n"

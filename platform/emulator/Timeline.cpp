@@ -26,6 +26,11 @@ Timeline::Timeline(const Options& options) {
     });
 }
 
+void Timeline::closeAfterLastAction() {
+    std::int64_t last = actions.empty() ? 0 : actions.back().time;
+    actions.push_back({last + kFrameMicroseconds, Kind::Close, 0});
+}
+
 const Timeline::Action* Timeline::next() const {
     return taken < actions.size() ? &actions[taken] : nullptr;
 }

@@ -24,6 +24,10 @@ class Timeline {
 
     explicit Timeline(const Options& options);
 
+    // Closes the program one frame interval after the last action (after frame 0 when there is
+    // none): how a run without --frames ends where nobody is there to close it.
+    void closeAfterLastAction();
+
     // The earliest action not yet taken, or null.
     const Action* next() const;
     // Takes the earliest action if it is due at time now.

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -103,5 +105,69 @@ inline ProgramRun runProgram(const std::vector<std::string>& arguments,
     run.errorOutput = readFile(errorFile);
     return run;
 }
+
+// A program started in the background with its output (stdout and stderr) in a file; killed if
+// the test gives up on it. The patience only bounds a broken run and is no measure of speed.
+class BackgroundProcess {
+  public:
+    static constexpr std::chrono::seconds kPatience{30};
+
+    BackgroundProcess(const std::vector<std::string>& arguments, const std::string& outputPath) {
+        std::vector<std::string> copy = arguments;
+        std::vector<char*> argv;
+        for (std::string& argument : copy) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~BackgroundProcess() {
+        if (running()) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BackgroundProcess(const BackgroundProcess&) = delete;
+    BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+    bool started() const { return pid > 0; }
+    bool running() {
+        if (pid <= 0 || exited) {
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            exited = true;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return !exited;
+    }
+    void signal(int number) {
+        if (running()) {
+            kill(pid, number);
+        }
+    }
+    // The exit code (128 + N for signal N), or -1 when it still runs after the patience.
+    int waitForExit(std::chrono::milliseconds patience = kPatience) {
+        for (auto end = std::chrono::steady_clock::now() + patience;
+             running() && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return running() ? -1 : exitCode;
+    }
+
+  private:
+    pid_t pid = -1;
+    bool exited = false;
+    int exitCode = -1;
+};
 
 } // namespace testing_support

@@ -1,9 +1,11 @@
 // The headless backend drives a stand-in program through main: options, timed input, the frame
 // budget, screenshots and the exit record.
+#include "tests/platform/ProcessTesting.h"
 #include "tests/scenarios/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 namespace {
@@ -64,6 +66,69 @@ TEST(HeadlessBackend, AProgramWaitingAfterTheLastEventIsClosed) {
     Outcome run = runStandIn(folder, "1 deactivate\n");
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0}));
+}
+
+// The stand-in in the background, as a user's shell starts it; its trace read back when it ends.
+struct BackgroundRun {
+    BackgroundRun(const Folder& folder, std::vector<std::string> arguments)
+        : tracePath(folder.path() + "/trace.jsonl"),
+          process(withProgram(tracePath, std::move(arguments)), folder.path() + "/output.txt") {}
+    static std::vector<std::string> withProgram(const std::string& trace,
+                                                std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {STAND_IN_PROGRAM, "--headless", "--trace", trace});
+        return arguments;
+    }
+    std::vector<std::string> trace() const {
+        return scenario::linesOf(testing_support::readFile(tracePath));
+    }
+    std::string tracePath;
+    testing_support::BackgroundProcess process;
+};
+
+TEST(HeadlessBackend, WithoutAFrameBudgetTheRunEndsOneIntervalAfterItsLastAction) {
+    struct Case {
+        std::string script;
+        std::vector<std::string> arguments;
+        std::int64_t frames; // frames 0..frames-1 run
+    };
+    const Case cases[] = {
+        {"", {}, 1},
+        {"3 key LEFT\n", {}, 4},
+        {"2 key LEFT\n", {"--memory-report", "6:MEMORY"}, 8},
+    };
+    for (const Case& c : cases) {
+        Folder folder;
+        std::vector<std::string> arguments = {"--script", folder.write("s.txt", c.script)};
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(argument == "6:MEMORY" ? "6:" + folder.path() + "/m.txt"
+                                                       : argument);
+        }
+        BackgroundRun run(folder, arguments);
+        ASSERT_EQ(run.process.waitForExit(), 7) << c.script << " never ended";
+        std::vector<std::string> trace = run.trace();
+        std::vector<std::int64_t> frames;
+        for (const std::string& frame : scenario::callsOf(trace, "Frame")) {
+            frames.push_back(scenario::timeOf(frame));
+        }
+        EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.frames)) << c.script;
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(),
+                  "{\"t\":" + std::to_string(c.frames * 40) + ",\"call\":\"exit\",\"code\":7}");
+    }
+}
+
+TEST(HeadlessBackend, AnInterruptOrTerminationClosesTheProgramAsItsWindowCloses) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Folder folder;
+        BackgroundRun run(folder, {"--frames", "1000000000"});
+        ASSERT_TRUE(testing_support::waitForFile(run.tracePath)) << "the run did not start";
+        run.process.signal(signal);
+        EXPECT_EQ(run.process.waitForExit(), 7) << "signal " << signal;
+        std::vector<std::string> trace = run.trace();
+        ASSERT_FALSE(trace.empty());
+        EXPECT_NE(trace.back().find("\"call\":\"exit\",\"code\":7"), std::string::npos)
+            << trace.back();
+    }
 }
 
 TEST(HeadlessBackend, TakesScreenshotsOfTheWholeScreenAfterTheirFrame) {

@@ -180,6 +180,8 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--memory-report", "5:/no/such/folder/m.txt"},
          "--memory-report: no folder '/no/such/folder'"},
         {{"--script", badScript}, badScript + ":2: unknown event 'fly'"},
+        {{"--script", "/dev/zero"}, "--script: '/dev/zero' holds more than 16 MiB"},
+        {{"--script", "/dev/urandom"}, "--script: '/dev/urandom' holds more than 16 MiB"},
     };
     for (const Case& c : cases) {
         Options options;
@@ -187,6 +189,23 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         EXPECT_FALSE(parse(c.arguments, options, error)) << c.arguments[0];
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << c.arguments[0] << " -> " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST_F(OptionsTest, AScriptMayHoldUpTo16MiB) {
+    constexpr std::size_t kMost = 16 << 20;
+    const std::string line = "# one comment line of 32 bytes.\n";
+    static_assert(kMost % 32 == 0, "whole lines up to the limit");
+    std::string whole;
+    while (whole.size() < kMost) {
+        whole += line;
+    }
+    for (std::size_t size : {kMost, kMost + 1}) {
+        Options options;
+        std::string error;
+        std::string script =
+            writeFile("long.txt", whole.substr(0, kMost) + std::string(size - kMost, '#'));
+        EXPECT_EQ(parse({"--script", script}, options, error), size == kMost) << size << error;
     }
 }
 

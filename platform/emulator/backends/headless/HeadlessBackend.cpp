@@ -1,6 +1,7 @@
 // The headless backend: no window, a virtual clock, scripted input. Time moves only when the
 // program idles, so the same command gives the same run, byte for byte.
 #include "emulator/Backend.h"
+#include "emulator/CloseSignals.h"
 
 #include "coredll/user/WindowSystem.h"
 #include "emulator/Timeline.h"
@@ -49,6 +50,9 @@ void endIdleRun() {
 }
 
 void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
+    if (takeCloseSignal()) {
+        closeMainWindow();
+    }
     if (reason == coredll::IdleReason::Sleep) {
         machine::advanceVirtualClock(milliseconds == 0
                                          ? kYieldMicroseconds
@@ -69,6 +73,9 @@ bool available() {
 bool start(const Options& options, std::string&) {
     machine::setClockMode(machine::ClockMode::Virtual);
     run = std::make_unique<HeadlessRun>(HeadlessRun{&options, Timeline(options)});
+    if (!options.frames) {
+        run->timeline.closeAfterLastAction(); // a run nobody watches must end by itself
+    }
     coredll::setIdleHandler(onIdle);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "coredll/user/WindowSystem.h"
 #include "emulator/Chrome.h"
+#include "emulator/CloseSignals.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
 #include "handset/DeviceProfile.h"
@@ -236,7 +237,7 @@ void handleWindowEvent(const SDL_WindowEvent& window) {
 
 void handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT: // also a terminal's interrupt or a termination signal
+    case SDL_QUIT:
         closeProgram();
         break;
     case SDL_WINDOWEVENT:
@@ -291,6 +292,8 @@ void serviceFor(std::int64_t microseconds) {
     }
     if (run->rendezvous.takeComeForwardRequests())
         run->presenter.raise();
+    if (takeCloseSignal())
+        closeProgram();
     updateTilt();
     performDueActions();
 }
@@ -372,6 +375,7 @@ bool named(const char* variable) {
 bool openDisplay() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
         return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the emulator closes the program on signals
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         const char* drivers =
             named("WAYLAND_DISPLAY") ? (named("DISPLAY") ? "wayland,x11" : "wayland") : "x11";

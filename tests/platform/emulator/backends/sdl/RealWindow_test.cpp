@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,60 +17,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::seconds kPatience{30};
 
-// A program started in the background, its output kept in files; killed if the test gives up.
-class Process {
-  public:
-    Process(const std::vector<std::string>& arguments, const std::string& outputPath) {
-        std::vector<char*> argv;
-        std::vector<std::string> copy = arguments;
-        for (std::string& argument : copy)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Process() {
-        if (running()) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    bool started() const { return pid > 0; }
-    bool running() {
-        if (pid <= 0 || exited)
-            return false;
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        return !exited;
-    }
-    // The exit code, or -1 when it is still running after the patience ran out.
-    int waitForExit() {
-        for (auto end = Clock::now() + kPatience; running() && Clock::now() < end;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return running() ? -1 : exitCode;
-    }
-
-  private:
-    pid_t pid = -1;
-    bool exited = false;
-    int exitCode = -1;
-};
+using Process = testing_support::BackgroundProcess;
 
 std::string output(const std::string& command) {
     std::string text;
