@@ -4,6 +4,7 @@
 #include "CloseSignals.h"
 #include "Handheld.h"
 #include "Options.h"
+#include "OutputFailures.h"
 #include "backends/sdl/SdlBackend.h"
 
 #include "machine/Trace.h"
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
     int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
     backend->finish();
     machine::TraceRecord("exit").integer("code", exitCode);
-    machine::closeTraceFile();
-    return exitCode;
+    std::string traceError = machine::closeTraceFile();
+    if (!traceError.empty()) {
+        emulator::reportOutputFailure("--trace: cannot write '" + options.tracePath +
+                                      "': " + traceError);
+    }
+    return emulator::anyOutputFailed() ? emulator::kOutputFailed : exitCode;
 }

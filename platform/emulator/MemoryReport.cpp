@@ -1,8 +1,13 @@
 #include "MemoryReport.h"
 
+#include "OutputFailures.h"
+
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace emulator {
 namespace {
@@ -25,12 +30,17 @@ long long residentBytes() {
 
 void writeMemoryReport(const MemoryReport& report) {
     FILE* file = std::fopen(report.path.c_str(), "a");
-    if (file != nullptr) {
-        std::fprintf(file, "%lld %lld\n", static_cast<long long>(report.frame), residentBytes());
+    bool written =
+        file != nullptr && std::fprintf(file, "%lld %lld\n", static_cast<long long>(report.frame),
+                                        residentBytes()) > 0;
+    int error = errno;
+    if (file != nullptr && std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
     }
-    if (file == nullptr || std::fclose(file) != 0) {
-        std::fprintf(stderr, "emulator: --memory-report %lld: cannot write '%s'\n",
-                     static_cast<long long>(report.frame), report.path.c_str());
+    if (!written) {
+        reportOutputFailure("--memory-report " + std::to_string(report.frame) + ": cannot write '" +
+                            report.path + "': " + std::strerror(error));
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace emulator {
 
-// Appends the line "FRAME RESIDENT_BYTES" to the report's file; says on stderr when it cannot.
+// Appends the line "FRAME RESIDENT_BYTES" to the report's file; a failure is an output failure.
 void writeMemoryReport(const MemoryReport& report);
 
 } // namespace emulator

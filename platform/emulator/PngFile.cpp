@@ -2,7 +2,10 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace emulator {
@@ -10,7 +13,7 @@ namespace emulator {
 bool writePng(const machine::Screen& screen, const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
-        error = "cannot write '" + path + "'";
+        error = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -34,14 +37,19 @@ bool writePng(const machine::Screen& screen, const std::string& path, std::strin
             png_write_row(png, row.data());
         }
         png_write_end(png, nullptr);
-        written = true;
+        // libpng's own flush ignores a failed write; the stream remembers it.
+        written = std::ferror(file) == 0;
     }
+    // A write that failed inside libpng left its reason in errno.
+    int reason = written ? 0 : errno;
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (std::fclose(file) != 0) {
+    if (std::fclose(file) != 0 && written) {
         written = false;
+        reason = errno;
     }
     if (!written) {
-        error = "cannot write the image '" + path + "'";
+        error = "cannot write the image '" + path + "'" +
+                (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
     }
     return written;
 }

@@ -3,11 +3,12 @@
 #include "Chrome.h"
 #include "Input.h"
 #include "MemoryReport.h"
+#include "OutputFailures.h"
 #include "PngFile.h"
 #include "machine/Clock.h"
 #include "machine/Screen.h"
 
-#include <cstdio>
+#include <string>
 
 namespace emulator {
 namespace {
@@ -16,8 +17,7 @@ void takeScreenshot(const Screenshot& screenshot) {
     drawChrome(machine::screen());
     std::string error;
     if (!writePng(machine::screen(), screenshot.path, error)) {
-        std::fprintf(stderr, "emulator: --screenshot %lld: %s\n",
-                     static_cast<long long>(screenshot.frame), error.c_str());
+        reportOutputFailure("--screenshot " + std::to_string(screenshot.frame) + ": " + error);
     }
 }
 

@@ -3,15 +3,17 @@
 #include "Clock.h"
 #include "Utf.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 
 namespace machine {
 namespace {
 
 TraceSink sink;
-std::ofstream traceFile;
+std::FILE* traceFile = nullptr;
+std::string traceFileError; // why the trace file lost a line; empty while it is whole
 
 void appendEscaped(std::string& out, std::string_view utf8) {
     out += '"';
@@ -71,20 +73,35 @@ bool traceEnabled() {
 }
 
 bool openTraceFile(const std::string& path) {
-    traceFile.open(path, std::ios::out | std::ios::trunc);
-    if (!traceFile) {
+    traceFile = std::fopen(path.c_str(), "w");
+    if (traceFile == nullptr) {
         return false;
     }
+    traceFileError.clear();
     setTraceSink([](const std::string& line) {
-        traceFile << line << '\n';
-        traceFile.flush();
+        // Each line reaches the file at once, so a run that dies keeps what it traced; after the
+        // first failure nothing more is written, and closing the file says why.
+        if (!traceFileError.empty()) {
+            return;
+        }
+        if (std::fputs(line.c_str(), traceFile) < 0 || std::fputc('\n', traceFile) == EOF ||
+            std::fflush(traceFile) != 0) {
+            traceFileError = std::strerror(errno);
+        }
     });
     return true;
 }
 
-void closeTraceFile() {
+std::string closeTraceFile() {
     setTraceSink(nullptr);
-    traceFile.close();
+    if (traceFile == nullptr) {
+        return {};
+    }
+    if (std::fclose(traceFile) != 0 && traceFileError.empty()) {
+        traceFileError = std::strerror(errno);
+    }
+    traceFile = nullptr;
+    return traceFileError;
 }
 
 TraceRecord::TraceRecord(std::string_view call) : active(traceEnabled()) {

@@ -17,7 +17,9 @@ bool traceEnabled();
 
 // Writes lines to a file; false when it cannot be opened.
 bool openTraceFile(const std::string& path);
-void closeTraceFile();
+// Stops tracing and closes the file. Empty when every line was written, otherwise why one was not
+// (and from that line on none was).
+std::string closeTraceFile();
 
 // The elements of a JSON array of mixed values, such as the arguments of a call:
 // TraceList().integer(0).words("..."), then TraceRecord::list. Builds nothing when tracing is off.

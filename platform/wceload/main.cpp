@@ -29,6 +29,11 @@ int main(int argc, char* argv[]) {
     int status = options->library.empty() ? wceload::recordPackageRequest(options->package)
                                           : wceload::runSetupLibrary(*options);
     machine::TraceRecord("exit").integer("code", status);
-    machine::closeTraceFile();
+    std::string traceError = machine::closeTraceFile();
+    if (!traceError.empty()) {
+        std::fprintf(stderr, "wceload: cannot write the trace %s: %s\n", options->trace.c_str(),
+                     traceError.c_str());
+        return 1;
+    }
     return status;
 }

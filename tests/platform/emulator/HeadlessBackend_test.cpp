@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +168,31 @@ TEST(HeadlessBackend, MemoryReportsAppendTheResidentSizeAfterTheirFrames) {
     }
     // Frame 9 never ran.
     EXPECT_EQ(frames, (std::vector<std::int64_t>{1, 4}));
+}
+
+TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndReason) {
+    Folder folder;
+    std::string fullImage = folder.path() + "/full.png";
+    ASSERT_EQ(symlink("/dev/full", fullImage.c_str()), 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--trace", "/dev/full"}, "emulator: --trace: cannot write '/dev/full': "},
+        {{"--screenshot", "1:" + fullImage},
+         "emulator: --screenshot 1: cannot write the image '" + fullImage + "': "},
+        {{"--memory-report", "1:/dev/full"},
+         "emulator: --memory-report 1: cannot write '/dev/full': "},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--frames", "3"});
+        Outcome run = runStandIn(folder, "", arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.message;
+        EXPECT_NE(run.errors.find(c.message + std::strerror(ENOSPC) + "\n"), std::string::npos)
+            << run.errors;
+    }
 }
 
 TEST(HeadlessBackend, TheSameCommandGivesTheSameTrace) {

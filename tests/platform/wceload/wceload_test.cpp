@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 using testing_support::readFile;
@@ -49,6 +52,16 @@ TEST(WceloadTest, FailsWhenTheRequestCannotBeRecorded) {
         runProgram(wceload({"--device-root", root.path.string(), "\\windows\\a.cab"}));
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errorOutput.find("wceload.log"), std::string::npos);
+}
+
+TEST(WceloadTest, FailsWhenTheTraceCannotBeWrittenWhole) {
+    TemporaryFolder root;
+    fs::create_directories(root.path / "windows");
+    testing_support::ProgramRun run = runProgram(
+        wceload({"--device-root", root.path.string(), "--trace", "/dev/full", "\\windows\\a.cab"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errorOutput, "wceload: cannot write the trace /dev/full: " +
+                                   std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 TEST(WceloadTest, FailsOnALibraryItCannotInstallWith) {
