@@ -1,5 +1,7 @@
 #include "Handheld.h"
 
+#include "RunInputs.h"
+
 #include "coredll/kernel/FileSystem.h"
 #include "coredll/user/WindowSystem.h"
 #include "handset/DeviceProfile.h"
@@ -43,12 +45,16 @@ void seedRegistryAngle(const RegistryValue& angle) {
 } // namespace
 
 bool setUpHandheld(const Options& options, std::string& error) {
+    if (!options.deviceRoot.empty()) {
+        coredll::setDeviceRoot(options.deviceRoot);
+    }
+    error = outputOverInput(options);
+    if (!error.empty()) {
+        return false;
+    }
     if (!options.tracePath.empty() && !machine::openTraceFile(options.tracePath)) {
         error = "--trace: cannot write '" + options.tracePath + "'";
         return false;
-    }
-    if (!options.deviceRoot.empty()) {
-        coredll::setDeviceRoot(options.deviceRoot);
     }
     coredll::setScreenSize(options.screenWidth, options.screenHeight);
     coredll::setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue, kRegistryDword,

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -192,6 +193,66 @@ TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndRe
         EXPECT_EQ(run.exitCode, 1) << c.message;
         EXPECT_NE(run.errors.find(c.message + std::strerror(ENOSPC) + "\n"), std::string::npos)
             << run.errors;
+    }
+}
+
+TEST(HeadlessBackend, AnOutputNamingAnInputOfTheRunIsRefusedBeforeAnythingIsWritten) {
+    namespace fs = std::filesystem;
+    Folder folder;
+    fs::path base = folder.path();
+    // A copy of the program with a copy of one of its libraries, so nothing of the build is at
+    // risk.
+    fs::path program = base / "bin" / "stand-in";
+    fs::create_directories(program.parent_path());
+    fs::copy_file(STAND_IN_PROGRAM, program);
+    fs::path library = base / "lib" / "libHandsetSdk_1.so";
+    fs::create_directories(library.parent_path());
+    fs::copy_file(fs::path(STAND_IN_PROGRAM).parent_path().parent_path() / "lib" /
+                      library.filename(),
+                  library);
+    // The device's view of the program's folder, with a data file beside the program.
+    fs::path root = base / "device";
+    fs::path beside = root / program.parent_path().relative_path() / "Data.txt";
+    testing_support::writeFile(beside, "data the program reads\n");
+    std::string script = folder.write("s.txt", "1 key LEFT\n");
+    fs::create_hard_link(script, base / "hard-link.txt");
+    fs::create_symlink(script, base / "script.png");
+    fs::create_symlink(program, base / "program-link");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--trace", base / "hard-link.txt"},
+         "--trace: '" + (base / "hard-link.txt").string() + "' is the script"},
+        {{"--screenshot", "1:" + (base / "script.png").string()},
+         "--screenshot 1: '" + (base / "script.png").string() + "' is the script"},
+        {{"--memory-report", "1:" + script}, "--memory-report 1: '" + script + "' is the script"},
+        {{"--trace", base / "program-link"}, "is the program"},
+        {{"--trace", library}, "is a library of the program"},
+        {{"--trace", beside}, "is a file beside the program"},
+    };
+    std::string libraryBytes = testing_support::readFile(library);
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {program,    "--headless", "--frames",      "3",
+                                              "--script", script,       "--device-root", root};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        testing_support::ProgramRun run = testing_support::runProgram(
+            arguments, {"LD_LIBRARY_PATH=" + library.parent_path().string()});
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_NE(run.errorOutput.find(c.message + ", which this run reads\n"), std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(testing_support::readFile(script), "1 key LEFT\n");
+        EXPECT_EQ(testing_support::readFile(beside), "data the program reads\n");
+        EXPECT_EQ(testing_support::readFile(library), libraryBytes);
+    }
+    // A new file, and one that is no input, are written as before.
+    for (const std::string& trace :
+         {(base / "new.jsonl").string(), folder.write("old.jsonl", "x")}) {
+        testing_support::ProgramRun run = testing_support::runProgram(
+            {program, "--headless", "--frames", "3", "--trace", trace, "--device-root", root},
+            {"LD_LIBRARY_PATH=" + library.parent_path().string()});
+        EXPECT_EQ(run.status, 7) << run.errorOutput;
     }
 }
 
