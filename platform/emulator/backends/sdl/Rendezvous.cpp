@@ -72,12 +72,19 @@ Rendezvous::Rendezvous(std::string runtimeFolder) : folder(std::move(runtimeFold
 }
 
 Rendezvous::~Rendezvous() {
+    withdraw();
+}
+
+void Rendezvous::withdraw() {
     for (int caller : callers)
         close(caller);
     for (int listener : listeners)
         close(listener);
     for (const std::string& file : socketFiles)
         unlink(file.c_str());
+    callers.clear();
+    listeners.clear();
+    socketFiles.clear();
 }
 
 Rendezvous::Address Rendezvous::addressFor(const std::u16string& className,

@@ -32,6 +32,8 @@ class Rendezvous {
     // Takes connections and requests that arrived since the last call, without waiting; true when
     // at least one process asked to come forward.
     bool takeComeForwardRequests();
+    // Stops answering for every published window (as the destructor does).
+    void withdraw();
 
   private:
     struct Address;

@@ -1,5 +1,6 @@
 #include "SdlBackend.h"
 
+#include "DisplayLoss.h"
 #include "Gamepad.h"
 #include "IconImage.h"
 #include "KeyMap.h"
@@ -17,6 +18,7 @@
 #include "machine/Clock.h"
 #include "machine/ForeignWindows.h"
 #include "machine/Screen.h"
+#include "machine/Trace.h"
 
 #include <SDL.h>
 
@@ -388,6 +390,16 @@ bool available() {
     return displayNamed() && openDisplay();
 }
 
+// The display is gone and so is the window: say so, leave no socket behind for the next start and
+// keep the trace; no teardown may touch the window system now.
+void reportLostDisplay(const char* displayName) {
+    std::fprintf(stderr, "emulator: lost the connection to the display %s; the run ends\n",
+                 displayName);
+    if (run)
+        run->rendezvous.withdraw();
+    machine::closeTraceFile();
+}
+
 bool start(const Options& options, std::string& error) {
     if (!available()) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
@@ -396,6 +408,7 @@ bool start(const Options& options, std::string& error) {
     machine::setClockMode(machine::ClockMode::Real);
     machine::resetClock();
     run = std::make_unique<WindowedRun>(options);
+    sdl::endRunWhenDisplayIsLost(reportLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         run->gamepad.openFirst();
     setUpDevice(options);

@@ -139,6 +139,44 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos);
 }
 
+// The window's id once the game shows it, or empty.
+std::string gameWindow() {
+    std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
+    return window.substr(0, window.find('\n'));
+}
+
+TEST_F(RealWindow, ALostWindowEndsTheRunAtOnceWithAMessageAndAFailure) {
+    // The old teardown hung in some runs only, so a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        Process game({VANTREL_PROGRAM, "--frames", "1500"}, file("game.txt"));
+        ASSERT_TRUE(game.started());
+        std::string window = gameWindow();
+        ASSERT_FALSE(window.empty()) << readFile(file("game.txt"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into its frames
+        xdotool("windowkill " + window);
+        EXPECT_EQ(game.waitForExit(), 1) << "round " << round << ": " << readFile(file("game.txt"));
+        EXPECT_NE(readFile(file("game.txt")).find("emulator: lost the connection to the display"),
+                  std::string::npos)
+            << readFile(file("game.txt"));
+    }
+}
+
+TEST_F(RealWindow, AnInterruptOrTerminationClosesTheGameAsItsOkSoftKeyDoes) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        Process game({VANTREL_PROGRAM, "--frames", "1500", "--trace", file("trace.jsonl")},
+                     file("game.txt"));
+        ASSERT_TRUE(game.started());
+        ASSERT_FALSE(gameWindow().empty()) << readFile(file("game.txt"));
+        game.signal(signal);
+        EXPECT_EQ(game.waitForExit(), 0)
+            << "signal " << signal << ": " << readFile(file("game.txt"));
+        std::vector<std::string> trace = scenario::linesOf(readFile(file("trace.jsonl")));
+        ASSERT_FALSE(trace.empty());
+        EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos)
+            << trace.back();
+    }
+}
+
 TEST_F(RealWindow, ADisplayThatCannotBeOpenedIsAnErrorNotAnUnseenRun) {
     std::string display = std::getenv("DISPLAY");
     setenv("DISPLAY", ":4242", 1); // no server there
