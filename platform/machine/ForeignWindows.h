@@ -10,7 +10,9 @@ namespace machine {
 struct ForeignWindowHooks {
     // Makes a top-level window of this process findable by the other processes.
     void (*publish)(const std::u16string& className, const std::u16string& title) = nullptr;
-    // True when another process has published a window with this class and title.
+    // True when another process has published a window with this class and title. When none has,
+    // the hook may reserve the window for this process, so that of processes looking at the same
+    // moment only one is told that there is none.
     bool (*find)(const std::u16string& className, const std::u16string& title) = nullptr;
     // Asks the process that published it to bring that window forward.
     void (*bringForward)(const std::u16string& className, const std::u16string& title) = nullptr;

@@ -1,5 +1,6 @@
 #include "Rendezvous.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -55,6 +57,32 @@ int newSocket() {
     return socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
 }
 
+// Held while one process looks for a window's owner and becomes it, so that two processes never
+// both find nobody. The lock file stays: removing it would race with the next process to open it.
+class ClaimLock {
+  public:
+    explicit ClaimLock(const std::string& socketFile) {
+        if (socketFile.empty())
+            return; // the abstract namespace has no folder; binding a name is atomic there
+        descriptor = open((socketFile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        while (descriptor >= 0 && flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~ClaimLock() {
+        if (descriptor >= 0)
+            close(descriptor); // releases the lock
+    }
+    ClaimLock(const ClaimLock&) = delete;
+    ClaimLock& operator=(const ClaimLock&) = delete;
+
+  private:
+    int descriptor = -1;
+};
+
+// An owner that has bound its name but not yet listens refuses connections for a moment.
+constexpr int kConnectAttempts = 50;
+constexpr useconds_t kConnectRetryMicroseconds = 10000;
+
 } // namespace
 
 std::string privateRuntimeFolder() {
@@ -84,6 +112,7 @@ void Rendezvous::withdraw() {
         unlink(file.c_str());
     callers.clear();
     listeners.clear();
+    addresses.clear();
     socketFiles.clear();
 }
 
@@ -111,15 +140,32 @@ int Rendezvous::connectTo(const Address& address) const {
     int descriptor = newSocket();
     if (descriptor < 0)
         return -1;
-    // A full backlog (EAGAIN) still means a live owner, so it counts as reached.
     bool connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address.socket),
-                             address.length) == 0 ||
-                     errno == EAGAIN;
+                             address.length) == 0;
     if (!connected || !peerIsThisUser(descriptor)) {
+        int reason = errno;
         close(descriptor);
+        errno = reason;
         return -1;
     }
     return descriptor;
+}
+
+// A full backlog (EAGAIN) is a live owner that has not accepted yet; a refusal can also be an
+// owner between binding and listening.
+int Rendezvous::connectWithPatience(const Address& address) const {
+    for (int attempt = 1;; ++attempt) {
+        int descriptor = connectTo(address);
+        if (descriptor >= 0 || (errno != ECONNREFUSED && errno != EAGAIN) ||
+            attempt == kConnectAttempts)
+            return descriptor;
+        usleep(kConnectRetryMicroseconds);
+    }
+}
+
+bool Rendezvous::answersFor(const Address& address) const {
+    std::string name(address.socket.sun_path, address.length - offsetof(sockaddr_un, sun_path));
+    return std::find(addresses.begin(), addresses.end(), name) != addresses.end();
 }
 
 bool Rendezvous::listenOn(const Address& address) {
@@ -129,15 +175,16 @@ bool Rendezvous::listenOn(const Address& address) {
     auto bindAndListen = [&] {
         return bind(descriptor, reinterpret_cast<const sockaddr*>(&address.socket),
                     address.length) == 0 &&
-               listen(descriptor, 8) == 0;
+               listen(descriptor, SOMAXCONN) == 0;
     };
     bool listening = bindAndListen();
     if (!listening && errno == EADDRINUSE && !address.file.empty()) {
-        // A file left by a process that ended without cleaning up: nobody answers on it.
+        // A file left by a process that ended without cleaning up: nothing listens on it, which
+        // only a refusal shows (a busy owner's full backlog is not that).
         int owner = connectTo(address);
         if (owner >= 0) {
             close(owner);
-        } else {
+        } else if (errno == ECONNREFUSED) {
             struct stat status {};
             if (lstat(address.file.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
                 status.st_uid == getuid() && unlink(address.file.c_str()) == 0)
@@ -153,15 +200,41 @@ bool Rendezvous::listenOn(const Address& address) {
         socketFiles.push_back(address.file);
     }
     listeners.push_back(descriptor);
+    addresses.emplace_back(address.socket.sun_path,
+                           address.length - offsetof(sockaddr_un, sun_path));
     return true;
 }
 
+Rendezvous::Claim Rendezvous::claimUnlocked(const Address& address) {
+    int owner = connectTo(address);
+    if (owner >= 0) {
+        close(owner);
+        return Claim::Theirs;
+    }
+    if (listenOn(address))
+        return Claim::Ours;
+    // The name is taken: in the abstract namespace by an owner that may not listen yet.
+    owner = connectWithPatience(address);
+    if (owner < 0)
+        return Claim::Failed;
+    close(owner);
+    return Claim::Theirs;
+}
+
+Rendezvous::Claim Rendezvous::claim(const std::u16string& className, const std::u16string& title) {
+    Address address = addressFor(className, title);
+    if (answersFor(address))
+        return Claim::Ours;
+    ClaimLock lock(address.file);
+    return claimUnlocked(address);
+}
+
 bool Rendezvous::publish(const std::u16string& className, const std::u16string& title) {
-    return listenOn(addressFor(className, title));
+    return claim(className, title) == Claim::Ours;
 }
 
 bool Rendezvous::find(const std::u16string& className, const std::u16string& title) const {
-    int descriptor = connectTo(addressFor(className, title));
+    int descriptor = connectWithPatience(addressFor(className, title));
     if (descriptor < 0)
         return false;
     close(descriptor);
@@ -170,7 +243,7 @@ bool Rendezvous::find(const std::u16string& className, const std::u16string& tit
 
 bool Rendezvous::askToComeForward(const std::u16string& className,
                                   const std::u16string& title) const {
-    int descriptor = connectTo(addressFor(className, title));
+    int descriptor = connectWithPatience(addressFor(className, title));
     if (descriptor < 0)
         return false;
     bool sent = send(descriptor, &kComeForward, 1, MSG_NOSIGNAL) == 1;

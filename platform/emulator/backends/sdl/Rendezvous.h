@@ -2,7 +2,8 @@
 // unix socket that only its own user can reach; another process of that user finds it by
 // connecting and asks it to come forward by sending one byte. The socket lives in the user's
 // private runtime folder, or, without a usable one, in the abstract namespace, where the peer's
-// user is checked on both sides instead.
+// user is checked on both sides instead. Looking and taking the window are one step (claim), so of
+// processes that start together exactly one becomes the owner.
 #pragma once
 
 #include <string>
@@ -22,8 +23,15 @@ class Rendezvous {
     Rendezvous(const Rendezvous&) = delete;
     Rendezvous& operator=(const Rendezvous&) = delete;
 
+    enum class Claim {
+        Ours,   // this process answers for the window (now, or since before)
+        Theirs, // another live process does
+        Failed, // neither: the socket could not be made
+    };
+    // Answers for the window unless another live process does, atomically across processes.
+    Claim claim(const std::u16string& className, const std::u16string& title);
     // Starts answering for the window; false when another process already does (or the socket
-    // cannot be made).
+    // cannot be made). True for a window this process already answers for.
     bool publish(const std::u16string& className, const std::u16string& title);
     // True when another live process of this user has published the window.
     bool find(const std::u16string& className, const std::u16string& title) const;
@@ -39,11 +47,15 @@ class Rendezvous {
     struct Address;
     Address addressFor(const std::u16string& className, const std::u16string& title) const;
     int connectTo(const Address& address) const;
+    int connectWithPatience(const Address& address) const;
+    Claim claimUnlocked(const Address& address);
     bool listenOn(const Address& address);
+    bool answersFor(const Address& address) const;
     void acceptWaiting();
 
     std::string folder;
     std::vector<int> listeners;
+    std::vector<std::string> addresses;   // what each listener answers for
     std::vector<std::string> socketFiles; // unlinked when this process stops answering
     std::vector<int> callers;
 };

@@ -19,6 +19,7 @@
 #include "machine/ForeignWindows.h"
 #include "machine/Screen.h"
 #include "machine/Trace.h"
+#include "machine/Utf.h"
 
 #include <SDL.h>
 
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace emulator {
@@ -344,12 +346,20 @@ void publishWindow(const std::u16string& className, const std::u16string& title)
     run->rendezvous.publish(className, title);
 }
 
+// Looking is also taking: a window nobody else has is this process's from now on, so that of
+// copies started at the same moment exactly one goes on to create it.
 bool findWindow(const std::u16string& className, const std::u16string& title) {
-    return run->rendezvous.find(className, title);
+    return run->rendezvous.claim(className, title) == sdl::Rendezvous::Claim::Theirs;
 }
 
 void bringWindowForward(const std::u16string& className, const std::u16string& title) {
-    run->rendezvous.askToComeForward(className, title);
+    std::string name = machine::utf8FromUtf16(title);
+    if (run->rendezvous.askToComeForward(className, title))
+        std::fprintf(stderr, "emulator: \"%s\" is already running; brought its window forward\n",
+                     name.c_str());
+    else
+        std::fprintf(stderr, "emulator: \"%s\" is already running but did not answer\n",
+                     name.c_str());
 }
 
 void setUpDevice(const Options& options) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,6 +120,8 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     Process second({VANTREL_PROGRAM, "--frames", "250"}, file("second.txt"));
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.waitForExit(), 0) << readFile(file("second.txt"));
+    EXPECT_EQ(readFile(file("second.txt")),
+              "emulator: \"Vantrel\" is already running; brought its window forward\n");
     EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
     EXPECT_TRUE(game.running()) << "the first copy must keep running";
 
@@ -174,6 +177,42 @@ TEST_F(RealWindow, AnInterruptOrTerminationClosesTheGameAsItsOkSoftKeyDoes) {
         ASSERT_FALSE(trace.empty());
         EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos)
             << trace.back();
+    }
+}
+
+TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
+    constexpr int kCopies = 8;
+    const std::string broughtForward =
+        "emulator: \"Vantrel\" is already running; brought its window forward\n";
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::unique_ptr<Process>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            copies.push_back(std::make_unique<Process>(
+                std::vector<std::string>{VANTREL_PROGRAM, "--frames", "1500"},
+                file("copy" + std::to_string(i) + ".txt")));
+        }
+        auto stillRunning = [&] {
+            return std::count_if(
+                copies.begin(), copies.end(),
+                [](const std::unique_ptr<Process>& copy) { return copy->running(); });
+        };
+        // The others end by themselves; a second player would run on.
+        for (auto end = Clock::now() + std::chrono::seconds(10);
+             stillRunning() > 1 && Clock::now() < end;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(stillRunning(), 1) << "round " << round;
+        for (int i = 0; i < kCopies; ++i) {
+            if (copies[i]->running()) {
+                ASSERT_FALSE(gameWindow().empty());
+                EXPECT_EQ(output("xdotool search --name '^Vantrel$' | wc -l"), "1\n");
+                copies[i]->signal(SIGTERM);
+                EXPECT_EQ(copies[i]->waitForExit(), 0);
+            } else {
+                std::string said = readFile(file("copy" + std::to_string(i) + ".txt"));
+                EXPECT_EQ(copies[i]->waitForExit(), 0) << said;
+                EXPECT_EQ(said, broughtForward) << "round " << round;
+            }
+        }
     }
 }
 

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <dirent.h>
 #include <sys/socket.h>
@@ -64,6 +69,40 @@ TEST_P(RendezvousPlaces, WindowIsGoneWhenItsOwnerIs) {
     EXPECT_FALSE(other.askToComeForward(className, u"Vantrel"));
     Rendezvous next(folder());
     EXPECT_TRUE(next.publish(className, u"Vantrel"));
+}
+
+TEST_P(RendezvousPlaces, OfClaimsMadeTogetherExactlyOneWins) {
+    constexpr int kClaimants = 8;
+    for (int round = 0; round < 20; ++round) {
+        const std::u16string className = uniqueClass(("race" + std::to_string(round)).c_str());
+        std::vector<std::unique_ptr<Rendezvous>> places;
+        for (int i = 0; i < kClaimants; ++i)
+            places.push_back(std::make_unique<Rendezvous>(folder()));
+        std::vector<Rendezvous::Claim> claims(kClaimants, Rendezvous::Claim::Failed);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kClaimants; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < kClaimants) {
+                }
+                claims[i] = places[i]->claim(className, u"Vantrel");
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(std::count(claims.begin(), claims.end(), Rendezvous::Claim::Ours), 1)
+            << "round " << round;
+        EXPECT_EQ(std::count(claims.begin(), claims.end(), Rendezvous::Claim::Theirs),
+                  kClaimants - 1)
+            << "round " << round;
+        auto winner = std::find(claims.begin(), claims.end(), Rendezvous::Claim::Ours);
+        if (winner != claims.end()) {
+            Rendezvous& owner = *places[winner - claims.begin()];
+            EXPECT_EQ(owner.claim(className, u"Vantrel"), Rendezvous::Claim::Ours) << "kept";
+            EXPECT_TRUE(owner.publish(className, u"Vantrel")) << "the claimed window is published";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, RendezvousPlaces, testing::Bool(),
