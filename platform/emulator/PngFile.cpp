@@ -9,6 +9,17 @@
 #include <vector>
 
 namespace emulator {
+namespace {
+
+// libpng's own handlers print; the caller says what went wrong, once.
+void jumpBackQuietly(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {
+}
+
+} // namespace
 
 bool writePng(const machine::Screen& screen, const std::string& path, std::string& error) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -16,7 +27,8 @@ bool writePng(const machine::Screen& screen, const std::string& path, std::strin
         error = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBackQuietly, ignoreWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<std::size_t>(screen.width) * 3);
     volatile bool written = false;

@@ -191,8 +191,7 @@ TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndRe
         arguments.insert(arguments.end(), {"--frames", "3"});
         Outcome run = runStandIn(folder, "", arguments);
         EXPECT_EQ(run.exitCode, 1) << c.message;
-        EXPECT_NE(run.errors.find(c.message + std::strerror(ENOSPC) + "\n"), std::string::npos)
-            << run.errors;
+        EXPECT_EQ(run.errors, c.message + std::strerror(ENOSPC) + "\n") << "said once, plainly";
     }
 }
 
