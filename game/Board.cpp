@@ -24,15 +24,12 @@ Bubble* Board::addBubble(int color, float x, float y) {
     return bubble;
 }
 
-BubbleList::iterator Board::destroyBubble(BubbleList::iterator position) {
-    Bubble* bubble = *position;
-    // Never leave the launcher or flight reference pointing at a destroyed bubble.
+void Board::destroy(Bubble* bubble) {
     if (loaded_ == bubble)
         loaded_ = nullptr;
     if (flying_ == bubble)
         flying_ = nullptr;
     delete bubble;
-    return bubbles_.erase(position);
 }
 
 void Board::clear() {

@@ -21,8 +21,9 @@ class Board {
     int nextColor() const { return nextColor_; }
 
     Bubble* addBubble(int color, float x, float y);
-    // Takes the bubble at position off the list and destroys it; returns the element after it.
-    BubbleList::iterator destroyBubble(BubbleList::iterator position);
+    // Calls leaves(bubble) once for every bubble, in list order, and takes each bubble for which
+    // it is true off the list and destroys it at once; the others keep their order.
+    template <class Leaves> void destroyBubblesIf(Leaves leaves);
     void clear();
     void loadNext(int color);
     void fire(float angleDegrees);
@@ -36,8 +37,20 @@ class Board {
     void parseLevel(const char16_t* text);
 
   private:
+    // Never leave the launcher or flight reference pointing at a destroyed bubble.
+    void destroy(Bubble* bubble);
+
     BubbleList bubbles_;
     Bubble* loaded_ = nullptr;
     Bubble* flying_ = nullptr;
     int nextColor_ = 0;
 };
+
+template <class Leaves> void Board::destroyBubblesIf(Leaves leaves) {
+    bubbles_.removeIf([&](Bubble* bubble) {
+        if (!leaves(bubble))
+            return false;
+        destroy(bubble);
+        return true;
+    });
+}

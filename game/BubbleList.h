@@ -1,6 +1,5 @@
 // An ordered sequence of non-owning references to bubbles: appended at the back, walked front to
-// back, with removal during the walk (erase returns the element that followed); membership is by
-// identity.
+// back, with removal during a walk (removeIf); membership is by identity.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +13,9 @@ class BubbleList {
     using const_iterator = std::vector<Bubble*>::const_iterator;
 
     void append(Bubble* bubble) { items.push_back(bubble); }
-    iterator erase(iterator position) { return items.erase(position); }
+    // Asks leaves about every element once, front to back, and drops those it says leave; the
+    // rest keep their order. One pass, however many go.
+    template <class Leaves> void removeIf(Leaves leaves);
     void clear() { items.clear(); }
     bool contains(const Bubble* bubble) const;
 
@@ -31,3 +32,11 @@ class BubbleList {
   private:
     std::vector<Bubble*> items;
 };
+
+template <class Leaves> void BubbleList::removeIf(Leaves leaves) {
+    auto kept = items.begin();
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (!leaves(*it))
+            *kept++ = *it;
+    items.erase(kept, items.end());
+}

@@ -44,19 +44,16 @@ void Game::fireIfRequested() {
     feedback->pulseFire();
 }
 
+// One walk moves every falling bubble and takes those below the board off it, in list order,
+// however many leave together.
 void Game::moveFallingBubbles(float dt) {
-    BubbleList& bubbles = board->bubbles();
-    for (auto it = bubbles.begin(); it != bubbles.end();) {
-        Bubble* bubble = *it;
-        if (bubble->isFalling()) {
-            bubble->move(dt);
-            if (bubble->position().second > kBottomEdge) {
-                it = board->destroyBubble(it);
-                continue;
-            }
+    board->destroyBubblesIf([dt](Bubble* bubble) {
+        if (!bubble->isFalling()) {
+            return false;
         }
-        ++it;
-    }
+        bubble->move(dt);
+        return bubble->position().second > kBottomEdge;
+    });
 }
 
 void Game::moveFlyingBubble(float dt) {

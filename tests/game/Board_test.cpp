@@ -95,20 +95,27 @@ TEST(Board, ClearDuringFlightForgetsEveryReference) {
     EXPECT_EQ(board.bubbleCount(), 0);
 }
 
-TEST(Board, DestroyBubbleContinuesWithTheNextAndDropsReferences) {
+TEST(Board, DestroyBubblesIfAsksEachInOrderKeepsTheRestAndDropsReferences) {
     Board board;
     Bubble* a = board.addBubble(0, 100, 100);
     board.loadNext(1);
+    Bubble* launcher = board.loaded();
     Bubble* c = board.addBubble(2, 300, 100);
-    auto next = board.destroyBubble(board.bubbles().begin() + 1);
-    EXPECT_EQ(*next, c);
-    EXPECT_EQ(board.loaded(), nullptr);
+    Bubble* d = board.addBubble(3, 400, 100);
+    Bubble* e = board.addBubble(4, 500, 100);
+    std::vector<Bubble*> asked;
+    board.destroyBubblesIf([&](Bubble* bubble) {
+        asked.push_back(bubble);
+        return bubble->color() % 2 == 1 || bubble->color() == 4;
+    });
+    EXPECT_EQ(asked, (std::vector<Bubble*>{a, launcher, c, d, e}));
     EXPECT_EQ(listOf(board), (std::vector<Bubble*>{a, c}));
+    EXPECT_EQ(board.loaded(), nullptr);
 
     board.loadNext(3);
     board.fire(0);
-    next = board.destroyBubble(board.bubbles().begin() + 2);
-    EXPECT_EQ(next, board.bubbles().end());
+    board.destroyBubblesIf([](Bubble* bubble) { return bubble->color() == 3; });
+    EXPECT_EQ(listOf(board), (std::vector<Bubble*>{a, c}));
     EXPECT_EQ(board.flying(), nullptr);
 }
 
