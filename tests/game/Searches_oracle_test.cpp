@@ -20,7 +20,7 @@ struct Placement {
     bool falling;
 };
 
-enum class Layout { DenseHanging, Scattered, Stacked, Extreme };
+enum class Layout { DenseHanging, Scattered, Stacked, Extreme, Piled, Coincident };
 
 class BoardMaker {
   public:
@@ -44,6 +44,12 @@ class BoardMaker {
             break;
         case Layout::Extreme:
             extremes(placements);
+            break;
+        case Layout::Piled:
+            pile(placements);
+            break;
+        case Layout::Coincident:
+            coincide(placements);
             break;
         }
         if (chance(0.5f))
@@ -151,6 +157,49 @@ class BoardMaker {
         }
     }
 
+    // Hundreds of bubbles on the few points of a hanging lattice, several colours and falling
+    // and resting ones on one point, some points a hair off the lattice or just out of reach.
+    void pile(std::vector<Placement>& placements) {
+        const int columns = pick(1, 5);
+        const int rows = pick(1, 4);
+        const float step = std::vector<float>{64.0f, 65.58f, 65.6f, 55.0f}[pick(0, 3)];
+        for (Placement& p : placements) {
+            const int row = pick(0, rows - 1);
+            const int column = pick(0, columns - 1);
+            p.x = 32.0f + step * static_cast<float>(column) + (row % 2 ? 32.0f : 0.0f);
+            p.y = 32.0f + 55.0f * static_cast<float>(row);
+            if (chance(0.05f))
+                p.y = std::nextafter(p.y, 1e9f);
+        }
+    }
+
+    // Points that are equal as numbers but not as bits, or a single step apart, and lines along
+    // a coordinate too large for any cell: bubbles there reach only those with the very same
+    // large value.
+    void coincide(std::vector<Placement>& placements) {
+        const float huge = std::vector<float>{1e30f, -3e9f, 2147483648.0f}[pick(0, 2)];
+        for (Placement& p : placements) {
+            switch (pick(0, 3)) {
+            case 0:
+                p.x = chance(0.5f) ? 0.0f : -0.0f;
+                p.y = chance(0.5f) ? 32.0f : 64.0f;
+                break;
+            case 1:
+                p.x = std::nextafter(200.0f, chance(0.5f) ? 1e9f : 0.0f);
+                p.y = chance(0.5f) ? 200.0f : std::nextafter(264.0f, 1e9f);
+                break;
+            case 2:
+                p.x = huge;
+                p.y = 32.0f + 30.0f * static_cast<float>(pick(0, 6));
+                break;
+            default:
+                p.x = 32.0f + 30.0f * static_cast<float>(pick(0, 6));
+                p.y = chance(0.5f) ? huge : std::nextafter(huge, 0.0f);
+                break;
+            }
+        }
+    }
+
     std::mt19937 random;
     int colors = 1;
     float fallingShare = 0;
@@ -213,6 +262,8 @@ TEST(SearchesAgainstOracle, AgreeOnRandomBoards) {
         {Layout::Stacked, "stacked", 600, 60},
         {Layout::Extreme, "extreme coordinates", 800, 80},
         {Layout::DenseHanging, "large dense hanging", 6, 500},
+        {Layout::Piled, "piled up", 120, 300},
+        {Layout::Coincident, "coincident", 200, 160},
     };
     unsigned seed = 1;
     for (const Kind& kind : kinds) {
