@@ -49,7 +49,8 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 
 } // namespace
 
-int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios) {
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios,
+                            const std::vector<BenchLimit>& limits) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -68,6 +69,13 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
         }
         std::printf("RATIO %-44s %8.3f  (target <= %.2f: %s)\n", ratio.label.c_str(), value,
                     ratio.target, value <= ratio.target ? "met" : "MISSED");
+    }
+    for (const BenchLimit& limit : limits) {
+        double measured = 0;
+        if (!reporter.median(limit.measured, measured))
+            continue;
+        std::printf("LIMIT %-44s %8.4f s (target <= %.3f s: %s)\n", limit.label.c_str(), measured,
+                    limit.seconds, measured <= limit.seconds ? "met" : "MISSED");
     }
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,6 @@
 // Runs the registered benchmarks as usual, then prints one line per ratio of two of them (medians
-// over the repetitions, or the single run), with the target it is held against.
+// over the repetitions, or the single run), with the target it is held against, and one line per
+// limit on a single benchmark's time.
 #pragma once
 
 #include <string>
@@ -12,4 +13,11 @@ struct BenchRatio {
     double target; // the ratio must not exceed this
 };
 
-int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios);
+struct BenchLimit {
+    std::string label;
+    std::string measured;
+    double seconds; // the median must not exceed this
+};
+
+int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios,
+                            const std::vector<BenchLimit>& limits = {});
