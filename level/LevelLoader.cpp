@@ -22,10 +22,12 @@ void cutToDirectory(WCHAR* name) {
 }
 
 // The whole file as text, followed by at least one zero unit (also for an odd size); null when it
-// cannot be read: an unknown size, one whose four extra bytes would wrap, or no memory for it.
+// cannot be read: an unknown size, one above the largest level file (checked before anything is
+// allocated or read, so a huge file costs nothing), or no memory for it.
 std::unique_ptr<WCHAR[]> readText(HANDLE file) {
-    DWORD size = GetFileSize(file, nullptr);
-    if (size == INVALID_FILE_SIZE || size > INVALID_FILE_SIZE - 4) {
+    DWORD sizeHigh = 0;
+    DWORD size = GetFileSize(file, &sizeHigh);
+    if (size == INVALID_FILE_SIZE || sizeHigh != 0 || size > kLargestLevelFile) {
         return nullptr;
     }
     std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(WCHAR);

@@ -2,6 +2,15 @@
 // A file that cannot be read leaves the board as it was.
 #pragma once
 
+#include <cstdint>
+
 class Board;
+
+// The largest level file that is read, in bytes; a larger one counts as unreadable. A field of
+// 512 x 512 units holds some 60 bubbles without overlap, a few kilobytes of entries, and the
+// shipped level is under 3 KB, so no real level comes near. A file of this size read again in
+// every frame (no valid entry leaves the board empty), or a board of the most bubbles it can hold
+// (one per 16 bytes), leaves a frame a quarter of its 40 ms or less (bench/LevelFile_bench.cpp).
+constexpr std::uint32_t kLargestLevelFile = 32 * 1024;
 
 void loadLevel(Board* board, int level);

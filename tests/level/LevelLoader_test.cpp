@@ -104,6 +104,9 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
         {"GetFileSize fails", "GetFileSize", 16},
         {"size of INVALID_FILE_SIZE", nullptr, 0xFFFFFFFFu},
         {"size + 4 would wrap", nullptr, 0xFFFFFFFCu},
+        {"a byte above the largest level", nullptr, kLargestLevelFile + 1},
+        {"180 MB", nullptr, 180000000u},
+        {"4 GiB and 16 bytes", nullptr, (std::uint64_t{1} << 32) + 16},
     };
     for (const Case& c : cases) {
         fs::remove(root + "/bin/Level-0.txt");
@@ -129,6 +132,14 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
             << c.what;
         EXPECT_EQ(board.flying(), flying) << c.what;
     }
+}
+
+TEST_F(LoadLevelTest, AFileOfTheLargestLevelSizeIsRead) {
+    write("bin/Level-0.txt", utf16le(u"R 1 2 3;"));
+    ASSERT_EQ(truncate((root + "/bin/Level-0.txt").c_str(), kLargestLevelFile), 0);
+    Board board;
+    loadLevel(&board, 0);
+    EXPECT_EQ(board.bubbleCount(), 2);
 }
 
 // A failed read reads nothing, so the level is an empty text.
