@@ -21,17 +21,19 @@ void cutToDirectory(WCHAR* name) {
     name[lastBackslash] = 0;
 }
 
-// The whole file as text, followed by at least one zero unit (also for an odd size); null when it
-// cannot be read: an unknown size, one above the largest level file (checked before anything is
-// allocated or read, so a huge file costs nothing), or no memory for it.
-std::unique_ptr<WCHAR[]> readText(HANDLE file) {
+// The whole file as the board's 16-bit text, followed by at least one zero unit (also for an odd
+// size); null when it cannot be read: an unknown size, one above the largest level file (checked
+// before anything is allocated or read, so a huge file costs nothing), or no memory for it. The
+// file holds UTF-16LE code units, so its bytes go straight into char16_t units, whatever type WCHAR
+// is on this system.
+std::unique_ptr<char16_t[]> readText(HANDLE file) {
     DWORD sizeHigh = 0;
     DWORD size = GetFileSize(file, &sizeHigh);
     if (size == INVALID_FILE_SIZE || sizeHigh != 0 || size > kLargestLevelFile) {
         return nullptr;
     }
-    std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(WCHAR);
-    std::unique_ptr<WCHAR[]> text(new (std::nothrow) WCHAR[units]());
+    std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(char16_t);
+    std::unique_ptr<char16_t[]> text(new (std::nothrow) char16_t[units]());
     if (text != nullptr) {
         // A short or failed read leaves zeros, which end the text early.
         DWORD read = 0;
@@ -61,7 +63,7 @@ void loadLevel(Board* board, int level) {
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
-    std::unique_ptr<WCHAR[]> text = readText(file);
+    std::unique_ptr<char16_t[]> text = readText(file);
     CloseHandle(file);
     if (text != nullptr) {
         board->parseLevel(text.get());
