@@ -12,7 +12,7 @@ void ShowAboutBox(HWND owner) {
                             AboutDialogProc, 0);
 }
 
-BOOL CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
         SHINITDLGINFO info{};

@@ -6,4 +6,4 @@
 
 // Returns once the box has closed.
 void ShowAboutBox(HWND owner);
-BOOL CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

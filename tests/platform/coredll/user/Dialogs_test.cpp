@@ -28,7 +28,7 @@ std::vector<wintest::Received>& dialogMessages() {
 }
 
 // Closes on IDOK and on WM_CLOSE (with 7), like the About box; everything else is left.
-BOOL CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     dialogMessages().push_back({dialog, message, wParam, lParam});
     if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
         return EndDialog(dialog, IDOK);
