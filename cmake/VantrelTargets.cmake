@@ -1,6 +1,6 @@
 # Helpers that keep the per-folder CMakeLists short and uniform.
 
-if(NOT VANTREL_FUZZ)
+if(NOT VANTREL_FUZZ AND NOT WIN32)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()
@@ -42,6 +42,18 @@ endfunction()
 # resources into whatever links it, as the device's linker puts them into the program's image.
 function(vantrel_embedded_resources)
   cmake_parse_arguments(R "" "NAME;RES" "" ${ARGN})
+  if(WIN32)
+    # On Windows the system reads them from the image: the same .res, converted to an object.
+    set(object ${R_RES}.obj)
+    add_custom_command(OUTPUT ${object}
+                       COMMAND ${CMAKE_RC_COMPILER} -J res -O coff -i ${R_RES} -o ${object}
+                       DEPENDS ${R_RES})
+    add_custom_target(${R_NAME}_object DEPENDS ${object})
+    add_library(${R_NAME} INTERFACE)
+    target_sources(${R_NAME} INTERFACE ${object})
+    add_dependencies(${R_NAME} ${R_NAME}_object)
+    return()
+  endif()
   set(source ${PROJECT_SOURCE_DIR}/platform/coredll/resources/EmbeddedResources.cpp)
   add_library(${R_NAME} OBJECT ${source})
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${R_RES})

@@ -1,0 +1,126 @@
+// The soft-key menu bar on the desktop: the buttons of the menu-bar resource become the items of
+// the window's menu bar, in order, with their labels. A button with a popup opens that popup of the
+// menu resource; one without sends its command. The window gets the frame a desktop window has
+// and a client area twice the handheld's.
+#include <aygshell.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr WORD kNoPopup = 0xFFFF;
+constexpr int kWordsPerButton = 7;
+constexpr int kLabelLength = 64;
+// The handheld's client area (240 x 268) at twice its size.
+constexpr LONG kClientWidth = 480;
+constexpr LONG kClientHeight = 536;
+const wchar_t kBarClass[] = L"VantrelMenuBar";
+
+struct Button {
+    WORD command;
+    WORD label;
+    WORD popup;
+};
+
+struct BarResource {
+    WORD menu = 0;
+    std::vector<Button> buttons;
+};
+
+// The record: the menu's number, the button count, then seven words per button (image, command,
+// state, style, label string, reserved, popup index). False when it is cut short.
+bool ReadBarResource(HINSTANCE instance, UINT id, BarResource* bar) {
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
+    const void* data = found != nullptr ? LockResource(LoadResource(instance, found)) : nullptr;
+    if (data == nullptr) {
+        return false;
+    }
+    std::vector<WORD> words(SizeofResource(instance, found) / sizeof(WORD));
+    std::memcpy(words.data(), data, words.size() * sizeof(WORD));
+    if (words.size() < 2 || words.size() < 2 + std::size_t{words[1]} * kWordsPerButton) {
+        return false;
+    }
+    bar->menu = words[0];
+    for (WORD i = 0; i < words[1]; ++i) {
+        const WORD* button = &words[2 + i * kWordsPerButton];
+        bar->buttons.push_back({button[1], button[4], button[6]});
+    }
+    return true;
+}
+
+HMENU BuildMenu(HINSTANCE instance, const BarResource& resource) {
+    HMENU popups = LoadMenuW(instance, MAKEINTRESOURCEW(resource.menu));
+    HMENU bar = CreateMenu();
+    for (const Button& button : resource.buttons) {
+        wchar_t label[kLabelLength] = {};
+        LoadStringW(instance, button.label, label, kLabelLength);
+        HMENU popup = button.popup != kNoPopup && popups != nullptr
+                          ? GetSubMenu(popups, button.popup)
+                          : nullptr;
+        if (popup != nullptr) {
+            AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), label);
+        } else {
+            AppendMenuW(bar, MF_STRING, button.command, label);
+        }
+    }
+    // The popups now belong to the bar, which destroys them with itself.
+    if (popups != nullptr) {
+        while (RemoveMenu(popups, 0, MF_BYPOSITION)) {
+        }
+        DestroyMenu(popups);
+    }
+    return bar;
+}
+
+// The bar's window stands for the menu: destroying it takes the menu off its parent.
+LRESULT CALLBACK BarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) {
+        HWND parent = GetParent(window);
+        HMENU menu = GetMenu(parent);
+        SetMenu(parent, nullptr);
+        DestroyMenu(menu);
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND CreateBarWindow(HWND parent, HINSTANCE instance) {
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = BarWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = kBarClass;
+    RegisterClassW(&windowClass);
+    return CreateWindowExW(0, kBarClass, nullptr, WS_CHILD, 0, 0, 0, 0, parent, nullptr, instance,
+                           nullptr);
+}
+
+// A caption with the close and minimise buttons, and the client size of a handheld at twice its
+// size; the window keeps that size, as the handheld's screen does.
+void FrameForDesktop(HWND window) {
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    style = (style | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+    SetWindowLongPtrW(window, GWL_STYLE, style);
+    RECT frame = {0, 0, kClientWidth, kClientHeight};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(style), TRUE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+} // namespace
+
+BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
+    BarResource resource;
+    if (info == nullptr || info->hwndParent == nullptr ||
+        !ReadBarResource(info->hInstRes, info->nToolBarId, &resource)) {
+        return FALSE;
+    }
+    HWND barWindow = CreateBarWindow(info->hwndParent, info->hInstRes);
+    if (barWindow == nullptr) {
+        return FALSE;
+    }
+    SetMenu(info->hwndParent, BuildMenu(info->hInstRes, resource));
+    FrameForDesktop(info->hwndParent);
+    info->hwndMB = barWindow;
+    return TRUE;
+}

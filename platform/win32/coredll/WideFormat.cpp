@@ -1,0 +1,90 @@
+// The device C runtime's swprintf and swscanf on the desktop's. In a wide format the device reads
+// %s, %c and %[ as wide, where the desktop's C99 functions read them as narrow: such a directive
+// without a length modifier gets 'l', which means wide on both, and the rest is left as it is.
+#include <windows.h>
+
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+
+#undef swprintf
+#undef swscanf
+
+namespace {
+
+bool IsLengthModifier(wchar_t c) {
+    return std::wcschr(L"hlLqjztI", c) != nullptr && c != 0;
+}
+
+bool IsFlagWidthOrPrecision(wchar_t c) {
+    return c != 0 && std::wcschr(L"-+ #0123456789.*", c) != nullptr;
+}
+
+// Copies a scan set's "[...]" from format to out; a ']' first in the set is one of its members.
+const wchar_t* CopyScanSet(const wchar_t* format, std::wstring& out) {
+    out += *format++;
+    if (*format == L'^') {
+        out += *format++;
+    }
+    if (*format == L']') {
+        out += *format++;
+    }
+    while (*format != 0 && *format != L']') {
+        out += *format++;
+    }
+    if (*format == L']') {
+        out += *format++;
+    }
+    return format;
+}
+
+std::wstring DesktopFormat(const wchar_t* format) {
+    std::wstring out;
+    while (*format != 0) {
+        wchar_t c = *format++;
+        out += c;
+        if (c != L'%') {
+            continue;
+        }
+        while (IsFlagWidthOrPrecision(*format)) {
+            out += *format++;
+        }
+        bool hasLength = IsLengthModifier(*format);
+        while (IsLengthModifier(*format)) {
+            out += *format++;
+        }
+        if (!hasLength && (*format == L's' || *format == L'c' || *format == L'[')) {
+            out += L'l';
+        }
+        if (*format == L'[') {
+            format = CopyScanSet(format, out);
+        } else if (*format != 0) {
+            out += *format++;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int DeviceSwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
+    std::wstring desktopFormat = DesktopFormat(format);
+    va_list arguments;
+    va_start(arguments, format);
+    int written = vswprintf(buffer, count, desktopFormat.c_str(), arguments);
+    va_end(arguments);
+    // Text that does not fit leaves an empty string, as on the device.
+    if (written < 0 && count > 0) {
+        buffer[0] = 0;
+    }
+    return written < 0 ? -1 : written;
+}
+
+int DeviceSwscanf(const wchar_t* input, const wchar_t* format, ...) {
+    std::wstring desktopFormat = DesktopFormat(format);
+    va_list arguments;
+    va_start(arguments, format);
+    int assigned = vswscanf(input, desktopFormat.c_str(), arguments);
+    va_end(arguments);
+    return assigned;
+}
