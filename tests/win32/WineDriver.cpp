@@ -97,6 +97,13 @@ INPUT Key(WORD virtualKey, bool up) {
     return input;
 }
 
+void AddPresses(std::vector<INPUT>* keys, WORD virtualKey, int times) {
+    for (int i = 0; i < times; ++i) {
+        keys->push_back(Key(virtualKey, false));
+        keys->push_back(Key(virtualKey, true));
+    }
+}
+
 bool PressKey(const char* name) {
     struct Named {
         const char* name;
@@ -105,7 +112,9 @@ bool PressKey(const char* name) {
     const Named keys[] = {{"LEFT", VK_LEFT}, {"RIGHT", VK_RIGHT}, {"RETURN", VK_RETURN}};
     for (const Named& named : keys) {
         if (std::strcmp(named.name, name) == 0) {
-            Send({Key(named.key, false), Key(named.key, true)});
+            std::vector<INPUT> keys;
+            AddPresses(&keys, named.key, 1);
+            Send(keys);
             return true;
         }
     }
@@ -144,13 +153,10 @@ bool ClickClient() {
 // The menu bar from the keyboard: F10 opens it on its first item, the arrows move along it and
 // Return chooses, as for a player without a mouse.
 bool ChooseSoftKey(int item) {
-    std::vector<INPUT> keys = {Key(VK_F10, false), Key(VK_F10, true)};
-    for (int i = 0; i < item; ++i) {
-        keys.push_back(Key(VK_RIGHT, false));
-        keys.push_back(Key(VK_RIGHT, true));
-    }
-    keys.push_back(Key(VK_RETURN, false));
-    keys.push_back(Key(VK_RETURN, true));
+    std::vector<INPUT> keys;
+    AddPresses(&keys, VK_F10, 1);
+    AddPresses(&keys, VK_RIGHT, item);
+    AddPresses(&keys, VK_RETURN, 1);
     Send(keys);
     return true;
 }
@@ -158,12 +164,8 @@ bool ChooseSoftKey(int item) {
 // In an open popup the first item is chosen; each step down moves to the next.
 bool ChooseMenuItem(int item) {
     std::vector<INPUT> keys;
-    for (int i = 0; i < item; ++i) {
-        keys.push_back(Key(VK_DOWN, false));
-        keys.push_back(Key(VK_DOWN, true));
-    }
-    keys.push_back(Key(VK_RETURN, false));
-    keys.push_back(Key(VK_RETURN, true));
+    AddPresses(&keys, VK_DOWN, item);
+    AddPresses(&keys, VK_RETURN, 1);
     Send(keys);
     return true;
 }
