@@ -172,7 +172,7 @@ void traceCreateProcess(LPCWSTR applicationName, LPCWSTR commandLine, bool resul
 } // namespace
 } // namespace coredll
 
-BOOL CreateProcessW(LPCWSTR applicationName, LPCWSTR commandLine, LPSECURITY_ATTRIBUTES,
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTRIBUTES,
                     LPSECURITY_ATTRIBUTES, BOOL, DWORD, LPVOID, LPCWSTR, LPSTARTUPINFOW,
                     LPPROCESS_INFORMATION processInformation) {
     if (processInformation != nullptr) {

@@ -72,10 +72,11 @@ typedef struct _STARTUPINFOW {
 
 // Starts the program at the absolute device path applicationName with commandLine as its one
 // argument (none when null or empty) and returns at once; the new process runs beside the caller.
+// The command line is writable, as on every Windows, whose system may change it while starting.
 // On success processInformation holds a process and a thread handle for CloseHandle. Fails (FALSE,
 // record zeroed) when the program is missing, not executable or cannot be started. The device
 // takes no environment or working folder, so those are ignored, as are the attributes and flags.
-BOOL CreateProcessW(LPCWSTR applicationName, LPCWSTR commandLine,
+BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                     LPSECURITY_ATTRIBUTES processAttributes, LPSECURITY_ATTRIBUTES threadAttributes,
                     BOOL inheritHandles, DWORD creationFlags, LPVOID environment,
                     LPCWSTR currentDirectory, LPSTARTUPINFOW startupInfo,

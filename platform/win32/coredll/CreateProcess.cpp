@@ -1,6 +1,6 @@
 // CreateProcessW as the device has it. The device passes the arguments alone and no STARTUPINFO;
-// the desktop wants the program's name at the front of a writable command line (which it may
-// change in place) and a STARTUPINFO whose absence it does not survive.
+// the desktop wants the program's name at the front of the command line and a STARTUPINFO whose
+// absence it does not survive.
 #include <windows.h>
 
 #include <string>
@@ -23,7 +23,7 @@ std::wstring DesktopCommandLine(LPCWSTR applicationName, LPCWSTR commandLine) {
 
 } // namespace
 
-BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPCWSTR commandLine,
+BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                           LPSECURITY_ATTRIBUTES processAttributes,
                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
                           DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,

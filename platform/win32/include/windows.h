@@ -15,7 +15,7 @@ int WINAPI DeviceWinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandL
 
 // Starts applicationName with the device's command line (the arguments alone); a null
 // STARTUPINFO stands for the default one.
-BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPCWSTR commandLine,
+BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                           LPSECURITY_ATTRIBUTES processAttributes,
                           LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles,
                           DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,

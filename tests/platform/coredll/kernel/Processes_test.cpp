@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,9 +16,11 @@ namespace fs = std::filesystem;
 
 class CreateProcessTest : public testing_support::DeviceTest {
   protected:
+    // The command line is handed over writable, as CreateProcessW takes it.
     BOOL start(const WCHAR* app, const WCHAR* cmdline, PROCESS_INFORMATION* info) {
-        return CreateProcessW(app, cmdline, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr,
-                              info);
+        std::u16string writable = cmdline != nullptr ? cmdline : u"";
+        return CreateProcessW(app, cmdline != nullptr ? &writable[0] : nullptr, nullptr, nullptr,
+                              FALSE, 0, nullptr, nullptr, nullptr, info);
     }
 };
 
