@@ -10,7 +10,7 @@
 //   click              click the middle of the client area
 //   softkey N          choose item N of the menu bar
 //   menuitem N         choose item N of the open popup menu
-//   about-open         wait for the About box; it must have a close button
+//   about-open         wait for the About box: a close button, the icon at the system size
 //   about-close        press the About box's close button and wait for it to go
 //   compare PNG BMP    compare the client area with PNG (see ScreenCompare.h), saving it as BMP
 //   second-copy EXE    start EXE again: it must end at once, leaving one main window
@@ -34,6 +34,7 @@ namespace {
 constexpr DWORD kPatienceMs = 10000;
 constexpr DWORD kPollMs = 50;
 constexpr DWORD kInputGapMs = 60;
+constexpr int kAboutIcon = 201;
 
 PROCESS_INFORMATION program = {};
 
@@ -176,6 +177,11 @@ bool AboutOpens() {
     }
     if ((GetWindowLongPtrW(AboutBox(), GWL_STYLE) & WS_SYSMENU) == 0) {
         return Fail("the About box has no close button");
+    }
+    RECT icon = {};
+    GetClientRect(GetDlgItem(AboutBox(), kAboutIcon), &icon);
+    if (icon.right != GetSystemMetrics(SM_CXICON) || icon.bottom != GetSystemMetrics(SM_CYICON)) {
+        return Fail("the About box's icon is not at the system's icon size");
     }
     return true;
 }
