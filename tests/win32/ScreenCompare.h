@@ -2,8 +2,7 @@
 // agree.
 #pragma once
 
-#include <windows.h>
-
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,10 +13,6 @@ struct Image {
     std::vector<std::uint32_t> pixels; // 0x00RRGGBB, rows top to bottom
     std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
-
-bool CaptureClientArea(HWND window, Image* image, std::string* error);
-bool WriteBmp(const Image& image, const std::wstring& path, std::string* error);
-bool ReadPng(const std::wstring& path, Image* image, std::string* error);
 
 // The part of a screenshot of the whole handheld screen that is its client area: below the 26-pixel
 // taskbar, as tall as clientHeight.

@@ -19,7 +19,7 @@
 //   file PATH          wait for another process to write the file PATH
 //   dialog-template EXE  check the About box's compiled template in EXE
 #include "tests/win32/DialogTemplateCheck.h"
-#include "tests/win32/ScreenCompare.h"
+#include "tests/win32/ScreenCapture.h"
 
 #include <windows.h>
 
