@@ -73,11 +73,15 @@ int DeviceSwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
     va_start(arguments, format);
     int written = vswprintf(buffer, count, desktopFormat.c_str(), arguments);
     va_end(arguments);
-    // Text that does not fit leaves an empty string, as on the device.
-    if (written < 0 && count > 0) {
-        buffer[0] = 0;
+    // Text that does not fit leaves an empty string and -1, as on the device; the desktop's
+    // function may instead return the length the whole text would have had.
+    if (written < 0 || static_cast<size_t>(written) >= count) {
+        if (count > 0) {
+            buffer[0] = 0;
+        }
+        return -1;
     }
-    return written < 0 ? -1 : written;
+    return written;
 }
 
 int DeviceSwscanf(const wchar_t* input, const wchar_t* format, ...) {
