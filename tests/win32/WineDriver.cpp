@@ -11,7 +11,7 @@
 //   softkey N          choose item N of the menu bar
 //   menuitem N         choose item N of the open popup menu
 //   about-open         wait for the About box: a close button, the icon at the system size
-//   about-close        press the About box's close button and wait for it to go
+//   about-close        send what the About box's close button sends; wait for it to go
 //   compare PNG BMP    compare the client area with PNG (see ScreenCompare.h), saving it as BMP
 //   second-copy EXE    start EXE again: it must end at once, leaving one main window
 //   exit CODE          wait for the program to end with CODE
