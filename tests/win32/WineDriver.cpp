@@ -13,7 +13,7 @@
 //   about-open         wait for the About box: a close button, the icon at the system size
 //   about-close        send what the About box's close button sends; wait for it to go
 //   compare PNG BMP    compare the client area with PNG (see ScreenCompare.h), saving it as BMP
-//   second-copy EXE    start EXE again: it must end at once, leaving one main window
+//   second-copy EXE    start EXE again: it must end at once, bringing the one main window forward
 //   exit CODE          wait for the program to end with CODE
 //   install DLL        call DLL's Install_Exit as the installer does
 //   file PATH          wait for another process to write the file PATH
@@ -208,7 +208,9 @@ bool ExitsWith(const char* code) {
     return true;
 }
 
+// The running copy, minimised first, must come back to the front.
 bool SecondCopyEnds(const char* path) {
+    ShowWindow(MainWindow(), SW_MINIMIZE);
     PROCESS_INFORMATION second = {};
     if (!Start(path, &second)) {
         return false;
@@ -227,6 +229,9 @@ bool SecondCopyEnds(const char* path) {
     HWND first = MainWindow();
     if (first == nullptr || FindWindowExW(nullptr, first, L"VANTREL", L"Vantrel") != nullptr) {
         return Fail("there is not exactly one main window");
+    }
+    if (IsIconic(first) || GetForegroundWindow() != first) {
+        return Fail("the running copy was not brought forward");
     }
     return true;
 }

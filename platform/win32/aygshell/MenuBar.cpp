@@ -31,7 +31,7 @@ struct BarResource {
 // The record: the menu's number, the button count, then seven words per button (image, command,
 // state, style, label string, reserved, popup index). False when it is cut short.
 bool ReadBarResource(HINSTANCE instance, UINT id, BarResource* bar) {
-    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), MAKEINTRESOURCEW(10));
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
     const void* data = found != nullptr ? LockResource(LoadResource(instance, found)) : nullptr;
     if (data == nullptr) {
         return false;

@@ -1,7 +1,8 @@
 // The desktop's windows.h, with the device conventions the program is written to: its WinMain takes
-// a wide command line, CreateProcessW takes a constant command line and no STARTUPINFO, and the
-// wide C runtime reads %s as a wide string. Each is mapped onto the desktop here, by name, so the
-// program's sources stay as they are on the device.
+// a wide command line, CreateProcessW takes the arguments alone and no STARTUPINFO,
+// SetForegroundWindow takes a flag in the handle, and the wide C runtime reads %s as a wide string.
+// Each is mapped onto the desktop here, by name, so the program's sources stay as they are on the
+// device.
 #pragma once
 
 #include_next <windows.h>
@@ -21,6 +22,11 @@ BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
                           DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
                           LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION processInformation);
 #define CreateProcessW DeviceCreateProcessW
+
+// On the device a window handle with its lowest bit set brings the window forward together with
+// the windows it owns (an open About box); the desktop takes no such handle.
+BOOL DeviceSetForegroundWindow(HWND window);
+#define SetForegroundWindow DeviceSetForegroundWindow
 
 // The device C runtime's swprintf and swscanf: %s and %c are wide in a wide format.
 int DeviceSwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
