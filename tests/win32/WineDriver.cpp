@@ -12,6 +12,7 @@
 //   menuitem N         choose item N of the open popup menu
 //   about-open         wait for the About box: a close button, the icon at the system size
 //   about-close        send what the About box's close button sends; wait for it to go
+//   settle             wait until the picture stays still
 //   compare PNG BMP    compare the client area with PNG (see ScreenCompare.h), saving it as BMP
 //   second-copy EXE    start EXE again: it must end at once, bringing the one main window forward
 //   exit CODE          wait for the program to end with CODE
@@ -254,6 +255,21 @@ bool Install(const char* path) {
     return true;
 }
 
+// Waits until the client area stays the same for a while: everything has come to rest.
+bool Settles() {
+    constexpr DWORD kStillMs = 400;
+    Image before;
+    Image after;
+    std::string error;
+    return WaitFor([&] {
+               bool captured = CaptureClientArea(MainWindow(), &before, &error);
+               Sleep(kStillMs);
+               return captured && CaptureClientArea(MainWindow(), &after, &error) &&
+                      before.pixels == after.pixels;
+           }) ||
+           Fail("the picture did not come to rest");
+}
+
 // A file that another process writes: there, and not empty.
 bool FileAppears(const char* path) {
     std::wstring name = Wide(path);
@@ -306,6 +322,7 @@ const Command kCommands[] = {
     {"menuitem", 1, [](char** a) { return ChooseMenuItem(std::atoi(a[0])); }},
     {"about-open", 0, [](char**) { return AboutOpens(); }},
     {"about-close", 0, [](char**) { return AboutCloses(); }},
+    {"settle", 0, [](char**) { return Settles(); }},
     {"compare", 2, [](char** a) { return Compare(a[0], a[1]); }},
     {"second-copy", 1, [](char** a) { return SecondCopyEnds(a[0]); }},
     {"exit", 1, [](char** a) { return ExitsWith(a[0]); }},
