@@ -7,12 +7,36 @@
 namespace ddraw {
 namespace {
 
-constexpr std::uint32_t colorBits = 0x00FFFFFF;
+void runsOf(const std::vector<int>& columns, std::vector<ColumnRun>& runs) {
+    runs.clear();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!runs.empty() && runs.back().column == columns[i]) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({i, 1, columns[i]});
+        }
+    }
+}
 
-// Source index for each destination position from..to-1 of a span of destinationLength mapped
-// onto sourceLength: floor(((2i + 1) * sourceLength) / (2 * destinationLength)), stepped
-// incrementally so the loop needs no division.
-// Positions are 64-bit: a clipped destination may span more than the 32-bit range.
+// Writes the source pixels of one row whose colour lies outside [low, low + span]; true when
+// every pixel of the row was written.
+bool keyedRow(const std::uint32_t* in, const std::vector<ColumnRun>& runs, std::uint32_t low,
+              std::uint32_t span, std::uint32_t* out) {
+    bool everyPixelDrawn = true;
+    for (const ColumnRun& run : runs) {
+        const std::uint32_t pixel = in[run.column];
+        // Below low wraps round to above span: one unsigned comparison tests both ends.
+        if (((pixel & colorBits) - low) > span) {
+            std::fill_n(out + run.start, run.length, pixel);
+        } else {
+            everyPixelDrawn = false;
+        }
+    }
+    return everyPixelDrawn;
+}
+
+} // namespace
+
 void sampleIndices(std::vector<int>& indices, std::int64_t from, std::int64_t to,
                    std::int64_t destinationLength, int sourceStart, std::int64_t sourceLength) {
     indices.resize(static_cast<std::size_t>(to - from));
@@ -35,47 +59,21 @@ void sampleIndices(std::vector<int>& indices, std::int64_t from, std::int64_t to
     }
 }
 
-std::uint32_t* rowOf(const PixelBuffer& buffer, int y) {
-    return buffer.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.pitch);
-}
-
-// A stretch of destination columns that all sample one source column: a magnified sprite row is
-// a few dozen of them, each one test and one fill instead of a test per pixel.
-struct Run {
-    std::size_t start;
-    std::size_t length;
-    int column;
-};
-
-void runsOf(const std::vector<int>& columns, std::vector<Run>& runs) {
-    runs.clear();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!runs.empty() && runs.back().column == columns[i]) {
-            ++runs.back().length;
-        } else {
-            runs.push_back({i, 1, columns[i]});
-        }
+RECT intersection(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.left > r.right) {
+        r.right = r.left;
     }
-}
-
-// Writes the source pixels of one row whose colour lies outside [low, low + span]; true when
-// every pixel of the row was written.
-bool keyedRow(const std::uint32_t* in, const std::vector<Run>& runs, std::uint32_t low,
-              std::uint32_t span, std::uint32_t* out) {
-    bool everyPixelDrawn = true;
-    for (const Run& run : runs) {
-        const std::uint32_t pixel = in[run.column];
-        // Below low wraps round to above span: one unsigned comparison tests both ends.
-        if (((pixel & colorBits) - low) > span) {
-            std::fill_n(out + run.start, run.length, pixel);
-        } else {
-            everyPixelDrawn = false;
-        }
+    if (r.top > r.bottom) {
+        r.bottom = r.top;
     }
-    return everyPixelDrawn;
+    return r;
 }
 
-} // namespace
+bool isEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color) {
     if (area.left >= area.right || area.top >= area.bottom) {
@@ -102,7 +100,8 @@ void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color) 
 }
 
 void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT& clip,
-                 const PixelBuffer& source, const RECT& sourceRect, const DDCOLORKEY* key) {
+                 const PixelBuffer& source, const RECT& sourceRect, const DDCOLORKEY* key,
+                 StretchScratch& scratch) {
     const std::int64_t left = destination.left;
     const std::int64_t top = destination.top;
     const std::int64_t destinationWidth = destination.right - left;
@@ -113,9 +112,8 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
         destinationHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0) {
         return;
     }
-    static thread_local std::vector<int> columns;
-    static thread_local std::vector<int> rows;
-    static thread_local std::vector<Run> runs;
+    std::vector<int>& columns = scratch.columns;
+    std::vector<int>& rows = scratch.rows;
     sampleIndices(columns, clip.left - left, clip.right - left, destinationWidth, sourceRect.left,
                   sourceWidth);
     sampleIndices(rows, clip.top - top, clip.bottom - top, destinationHeight, sourceRect.top,
@@ -127,7 +125,7 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
     // A key whose range is empty leaves nothing out.
     const bool keyed = key != nullptr && low <= high;
     if (keyed) {
-        runsOf(columns, runs);
+        runsOf(columns, scratch.runs);
     }
 
     bool previousRowComplete = false;
@@ -150,7 +148,7 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
             std::memcpy(out, out - target.pitch, count * sizeof(std::uint32_t));
             continue;
         }
-        previousRowComplete = keyedRow(in, runs, low, high - low, out);
+        previousRowComplete = keyedRow(in, scratch.runs, low, high - low, out);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "machine/Screen.h"
 #include "machine/Trace.h"
 
+#include <algorithm>
 #include <new>
 
 namespace ddraw {
@@ -32,6 +33,27 @@ ULONG DirectDraw::release() {
         delete this;
     }
     return left;
+}
+
+void DirectDraw::startedDeferring(Surface* surface) {
+    if (std::find(deferring.begin(), deferring.end(), surface) == deferring.end()) {
+        deferring.push_back(surface);
+    }
+}
+
+void DirectDraw::stoppedDeferring(Surface* surface) {
+    deferring.erase(std::remove(deferring.begin(), deferring.end(), surface), deferring.end());
+}
+
+void DirectDraw::finishReadersOf(const Surface* source) {
+    // A flush takes its surface off the list.
+    for (std::size_t i = 0; i < deferring.size();) {
+        if (deferring[i]->reads(source)) {
+            deferring[i]->flush();
+        } else {
+            ++i;
+        }
+    }
 }
 
 HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {

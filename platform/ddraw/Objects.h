@@ -2,16 +2,20 @@
 // is one of these; the interface methods forward to them.
 #pragma once
 
+#include "Blit.h"
+#include "ScaledImages.h"
 #include "coredll/gdi/SurfaceDC.h"
 
 #include <ddraw.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace ddraw {
 
 using coredll::PixelBuffer;
+class Surface;
 
 class DirectDraw : public IDirectDraw {
   public:
@@ -24,10 +28,19 @@ class DirectDraw : public IDirectDraw {
     // Called by a primary surface when it goes away.
     void primaryReleased() { hasPrimary = false; }
 
+    // Surfaces holding draws not yet performed; before a surface's content changes, those that
+    // read it perform theirs.
+    void startedDeferring(Surface* surface);
+    void stoppedDeferring(Surface* surface);
+    void finishReadersOf(const Surface* source);
+    StretchScratch& scratch() { return stretchScratch; }
+
   private:
     ULONG references = 1;
     bool cooperativeLevelSet = false;
     bool hasPrimary = false;
+    std::vector<Surface*> deferring;
+    StretchScratch stretchScratch;
 };
 
 class Clipper : public IDirectDrawClipper {
@@ -42,6 +55,22 @@ class Clipper : public IDirectDrawClipper {
     HWND window = nullptr;
 };
 
+// A fill or stretching blit an off-screen surface was asked for and has not yet performed. Its
+// rectangles are the ones Blt checked and clipped; a stretch's source has no draws pending.
+struct PendingDraw {
+    bool fill;
+    RECT destination; // a stretch's whole destination, before clipping
+    RECT clip;        // the part written
+    std::uint32_t color;
+    Surface* source;
+    RECT sourceRect;
+    bool keyed;
+    DDCOLORKEY key;
+};
+
+// Off-screen surfaces defer fills and blits until their pixels are read: the frame's back buffer
+// is then composed straight into the part of the screen it is shown on, each pixel written once
+// where a fill lies under an opaque background, and the back buffer itself is never written.
 class Surface : public IDirectDrawSurface {
   public:
     // An off-screen surface owns its pixels; the primary surface shows the emulated screen.
@@ -71,7 +100,30 @@ class Surface : public IDirectDrawSurface {
     HRESULT unlock();
     HRESULT describe(DDSURFACEDESC* desc) const;
 
+    bool reads(const Surface* source) const;
+    // Performs the pending draws into the surface's own pixels.
+    void flush();
+
   private:
+    // Deferring.
+    bool defers() const { return ownPixels != nullptr; }
+    void defer(const PendingDraw& draw);
+    // Before the content changes: draws that read this surface are done, images of it go stale.
+    void aboutToChange();
+    // Whether a plain copy of from onto destination (same size) can take the pending draws
+    // straight from their sources instead of from the pixels.
+    bool composesStraight(const RECT& destination, const RECT& from) const;
+    // The pending draws, moved by (dx, dy), performed into target within area.
+    void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const;
+    // One stretch, from its pre-scaled image when there is one.
+    void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const ScaledImage* image,
+                     const RECT& destination, const RECT& clip) const;
+    void fillThenStretch(const PixelBuffer& target, const PendingDraw& fill,
+                         const PendingDraw& stretch, const RECT& area, int dx, int dy) const;
+    const ScaledImage* scaledImageFor(const PendingDraw& draw) const;
+    void stretchNow(const RECT& destination, const RECT& clip, Surface* source, const RECT& from,
+                    const DDCOLORKEY* key);
+
     // Where blits may write: the surface, narrowed to the window's client area for a primary
     // surface whose clipper is bound to a window the window manager knows.
     RECT clipArea(const PixelBuffer& target) const;
@@ -87,6 +139,10 @@ class Surface : public IDirectDrawSurface {
     Clipper* clipper = nullptr;
     HDC dc = nullptr;
     bool locked = false;
+    std::vector<PendingDraw> pending;
+    std::uint64_t contentVersion = 0;
+    // Pre-scaled images of this surface as a source; mutable: finding one may make it.
+    mutable ScaledImages scaledImages;
 };
 
 inline DirectDraw* impl(IDirectDraw* p) {

@@ -13,10 +13,6 @@ namespace {
 
 constexpr DWORD knownBltFlags = DDBLT_COLORFILL | DDBLT_KEYSRC;
 
-RECT wholeOf(const PixelBuffer& buffer) {
-    return {0, 0, buffer.width, buffer.height};
-}
-
 bool isOrdered(const RECT& r) {
     return r.left <= r.right && r.top <= r.bottom;
 }
@@ -24,18 +20,6 @@ bool isOrdered(const RECT& r) {
 bool liesInside(const RECT& r, const PixelBuffer& buffer) {
     return isOrdered(r) && r.left >= 0 && r.top >= 0 && r.right <= buffer.width &&
            r.bottom <= buffer.height;
-}
-
-RECT intersection(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.left > r.right) {
-        r.right = r.left;
-    }
-    if (r.top > r.bottom) {
-        r.bottom = r.top;
-    }
-    return r;
 }
 
 bool overlaps(const RECT& a, const RECT& b) {
@@ -75,6 +59,11 @@ Surface::Surface(DirectDraw* owner, int id) : owner(owner), id_(id), width(0), h
 }
 
 Surface::~Surface() {
+    // Draws that read this surface are performed while its pixels still exist.
+    owner->finishReadersOf(this);
+    if (!pending.empty()) {
+        owner->stoppedDeferring(this);
+    }
     if (dc != nullptr) {
         coredll::releaseSurfaceDC(dc);
     }
@@ -145,6 +134,11 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
         if (fx == nullptr || fx->dwSize != DDBLTFX_DEVICE_SIZE) {
             return DDERR_INVALIDPARAMS;
         }
+        if (defers()) {
+            defer({true, destination, clip, fx->dwFillColor, nullptr, {}, false, {}});
+            return DD_OK;
+        }
+        aboutToChange();
         fillRect(target, clip, fx->dwFillColor);
         return DD_OK;
     }
@@ -163,9 +157,33 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
         return DDERR_NOCOLORKEY;
     }
     const DDCOLORKEY* key = (flags & DDBLT_KEYSRC) != 0 ? &source->sourceKey : nullptr;
-    if (source != this || !overlaps(clip, from)) {
-        stretchCopy(target, destination, clip, origin, from, key);
+    // The screen changes under DirectDraw's feet (the chrome, GDI), so it is read at once.
+    if (defers() && source != this && !source->isPrimary()) {
+        source->flush();
+        defer({false, destination, clip, 0, source, from, key != nullptr,
+               key != nullptr ? *key : DDCOLORKEY{}});
         return DD_OK;
+    }
+    stretchNow(destination, clip, source, from, key);
+    return DD_OK;
+}
+
+void Surface::stretchNow(const RECT& destination, const RECT& clip, Surface* source,
+                         const RECT& from, const DDCOLORKEY* key) {
+    flush();
+    if (source != this && key == nullptr && source->composesStraight(destination, from)) {
+        aboutToChange();
+        source->composeInto(pixels(), clip, destination.left - from.left,
+                            destination.top - from.top);
+        return;
+    }
+    source->flush();
+    aboutToChange();
+    const PixelBuffer target = pixels();
+    const PixelBuffer origin = source->pixels();
+    if (source != this || !overlaps(clip, from)) {
+        stretchCopy(target, destination, clip, origin, from, key, owner->scratch());
+        return;
     }
     // Within one surface the source block is copied aside first, so rows already written are
     // not read again.
@@ -173,9 +191,8 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
     const int copyHeight = from.bottom - from.top;
     std::vector<std::uint32_t> copy(static_cast<std::size_t>(copyWidth) * copyHeight);
     const PixelBuffer aside{copy.data(), copyWidth, copyHeight, copyWidth};
-    stretchCopy(aside, wholeOf(aside), wholeOf(aside), origin, from, nullptr);
-    stretchCopy(target, destination, clip, aside, wholeOf(aside), key);
-    return DD_OK;
+    stretchCopy(aside, wholeOf(aside), wholeOf(aside), origin, from, nullptr, owner->scratch());
+    stretchCopy(target, destination, clip, aside, wholeOf(aside), key, owner->scratch());
 }
 
 HRESULT Surface::setColorKey(DWORD flags, const DDCOLORKEY* key) {
@@ -215,6 +232,8 @@ HRESULT Surface::getDC(HDC* result) {
     if (locked) {
         return DDERR_SURFACEBUSY;
     }
+    flush();
+    aboutToChange();
     dc = coredll::createSurfaceDC(queryPixels, this);
     if (dc == nullptr) {
         return DDERR_CANTCREATEDC;
@@ -274,6 +293,8 @@ HRESULT Surface::lock(const RECT* rect, DDSURFACEDESC* desc) {
     if (buffer.pixels == nullptr || !liesInside(area, buffer)) {
         return DDERR_INVALIDRECT;
     }
+    flush();
+    aboutToChange();
     desc->dwFlags |= DDSD_LPSURFACE;
     desc->lpSurface = buffer.pixels + static_cast<std::size_t>(area.top) * buffer.pitch + area.left;
     locked = true;
