@@ -26,6 +26,7 @@ class DrawList {
               int yOffset) const;
 
     int size() const { return count; }
+    bool full() const { return count >= capacity; }
     const DrawEntry& entry(int index) const { return entries[index]; }
 
   private:

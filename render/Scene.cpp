@@ -32,7 +32,11 @@ void Scene::fill() {
     const int boardPixels = truncateToInt(512.0f * scale);
     drawList->add(backgroundCell, RECT{0, 0, boardPixels, boardPixels});
 
+    // A full table takes no more entries: the rest of a crowded board need not be placed.
     for (const Bubble* bubble : board->bubbles()) {
+        if (drawList->full()) {
+            break;
+        }
         viewport->queueBubble(*bubble);
     }
 

@@ -29,8 +29,8 @@ void forget(ScaledImage& image) {
     image.requests = 0;
     std::vector<int>().swap(image.storedRow);
     std::vector<std::uint32_t>().swap(image.pixels);
-    std::vector<DrawnRun>().swap(image.runs);
-    std::vector<std::size_t>().swap(image.rowRuns);
+    std::vector<std::uint32_t>().swap(image.drawn);
+    std::vector<DrawnSpan>().swap(image.spans);
 }
 
 // Makes room for needed more pixels by forgetting the images used longest ago.
@@ -49,78 +49,91 @@ void makeRoom(std::vector<ScaledImage>& images, const ScaledImage& keep, std::si
     }
 }
 
-void findDrawnRuns(ScaledImage& image) {
+// Where the key leaves pixels out: a mask word per pixel, and each stored row's drawn span.
+void findDrawnPixels(ScaledImage& image) {
     const std::uint32_t low = image.key.low;
     const std::uint32_t span = image.key.high - low;
     const int width = image.key.width;
-    image.runs.clear();
-    image.rowRuns.assign(1, 0);
     const std::size_t rows = image.pixels.size() / static_cast<std::size_t>(width);
-    for (std::size_t y = 0; y < rows; ++y) {
-        const std::uint32_t* row = image.pixels.data() + y * static_cast<std::size_t>(width);
-        int x = 0;
-        while (x < width) {
+    image.drawn.resize(image.pixels.size());
+    image.spans.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        const std::size_t start = row * static_cast<std::size_t>(width);
+        DrawnSpan drawnSpan{width, 0, true};
+        int drawnCount = 0;
+        for (int x = 0; x < width; ++x) {
             // Below low wraps round to above span: one unsigned comparison tests both ends.
-            while (x < width && ((row[x] & colorBits) - low) <= span) {
-                ++x;
-            }
-            const int start = x;
-            while (x < width && ((row[x] & colorBits) - low) > span) {
-                ++x;
-            }
-            if (x > start) {
-                image.runs.push_back({start, x - start});
+            const bool drawn = ((image.pixels[start + x] & colorBits) - low) > span;
+            image.drawn[start + x] = drawn ? ~std::uint32_t{0} : 0;
+            if (drawn) {
+                drawnSpan.begin = std::min(drawnSpan.begin, x);
+                drawnSpan.end = x + 1;
+                ++drawnCount;
             }
         }
-        image.rowRuns.push_back(image.runs.size());
+        drawnSpan.solid = drawnCount == drawnSpan.end - drawnSpan.begin;
+        image.spans[row] = drawnSpan;
     }
 }
 
-// The image's columns first..last-1 drawn into row out (out[0] is column first): each drawn run's
-// pixels, and under between them when fillGaps.
-void drawRow(const ScaledImage& image, int imageRow, int first, int last, std::uint32_t* out,
-             bool fillGaps, std::uint32_t under) {
-    const int row = image.storedRow[static_cast<std::size_t>(imageRow)];
-    const std::uint32_t* in = image.pixels.data() + static_cast<std::size_t>(row) *
-                                                        static_cast<std::size_t>(image.key.width);
-    if (!image.key.keyed) {
-        std::memcpy(out, in + first, static_cast<std::size_t>(last - first) * sizeof(*in));
+// Plain loops over whole words, which the compiler turns into vector blends.
+void blendRow(const std::uint32_t* __restrict in, const std::uint32_t* __restrict drawn,
+              std::uint32_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = (in[i] & drawn[i]) | (out[i] & ~drawn[i]);
+    }
+}
+
+void blendRowOver(const std::uint32_t* __restrict in, const std::uint32_t* __restrict drawn,
+                  std::uint32_t under, std::uint32_t* __restrict out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = (in[i] & drawn[i]) | (under & ~drawn[i]);
+    }
+}
+
+// The image's columns first..first+count-1 of one stored row into out: the drawn span copied
+// (blended where the key leaves holes in it); the columns around it keep their pixels, or take
+// under when overUniform.
+void drawRow(const ScaledImage& image, std::size_t row, std::size_t first, std::size_t count,
+             std::uint32_t* out, bool overUniform, std::uint32_t under) {
+    const std::size_t width = static_cast<std::size_t>(image.key.width);
+    const DrawnSpan span = image.key.keyed ? image.spans[row] : DrawnSpan{0, image.key.width, true};
+    const std::size_t begin = std::max(first, static_cast<std::size_t>(span.begin));
+    const std::size_t end = std::min(first + count, static_cast<std::size_t>(span.end));
+    if (begin >= end) {
+        if (overUniform) {
+            std::fill_n(out, count, under);
+        }
         return;
     }
-    int done = first;
-    for (std::size_t i = image.rowRuns[row]; i < image.rowRuns[row + 1]; ++i) {
-        const DrawnRun& run = image.runs[i];
-        if (run.start >= last) {
-            break;
-        }
-        const int from = std::max(run.start, first);
-        const int to = std::min(run.start + run.length, last);
-        if (from >= to) {
-            continue;
-        }
-        if (fillGaps) {
-            std::fill(out + (done - first), out + (from - first), under);
-        }
-        std::memcpy(out + (from - first), in + from,
-                    static_cast<std::size_t>(to - from) * sizeof(*in));
-        done = to;
+    if (overUniform) {
+        std::fill(out, out + (begin - first), under);
+        std::fill(out + (end - first), out + count, under);
     }
-    if (fillGaps) {
-        std::fill(out + (done - first), out + (last - first), under);
+    const std::size_t start = row * width + begin;
+    const std::uint32_t* in = image.pixels.data() + start;
+    std::uint32_t* to = out + (begin - first);
+    if (span.solid) {
+        std::memcpy(to, in, (end - begin) * sizeof(*in));
+    } else if (overUniform) {
+        blendRowOver(in, image.drawn.data() + start, under, to, end - begin);
+    } else {
+        blendRow(in, image.drawn.data() + start, to, end - begin);
     }
 }
 
 void drawImage(const PixelBuffer& target, const RECT& destination, const RECT& clip,
-               const ScaledImage& image, bool fillGaps, std::uint32_t under) {
+               const ScaledImage& image, bool overUniform, std::uint32_t under) {
     if (isEmpty(clip)) {
         return;
     }
     // clip lies inside destination, whose sides are the image's.
-    const int first = static_cast<int>(std::int64_t{clip.left} - destination.left);
-    const int last = static_cast<int>(std::int64_t{clip.right} - destination.left);
+    const std::size_t first = static_cast<std::size_t>(std::int64_t{clip.left} - destination.left);
+    const std::size_t count = static_cast<std::size_t>(clip.right - clip.left);
+    const int topRow = static_cast<int>(std::int64_t{clip.top} - destination.top);
     for (int y = clip.top; y < clip.bottom; ++y) {
-        const int row = static_cast<int>(std::int64_t{y} - destination.top);
-        drawRow(image, row, first, last, rowOf(target, y) + clip.left, fillGaps, under);
+        const std::size_t row = static_cast<std::size_t>(image.storedRow[topRow + (y - clip.top)]);
+        drawRow(image, row, first, count, rowOf(target, y) + clip.left, overUniform, under);
     }
 }
 
@@ -217,7 +230,7 @@ void ScaledImages::make(ScaledImage& image, const PixelBuffer& source, StretchSc
         }
     }
     if (image.key.keyed) {
-        findDrawnRuns(image);
+        findDrawnPixels(image);
     }
     image.ready = true;
 }

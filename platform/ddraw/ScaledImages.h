@@ -1,6 +1,6 @@
 // Sprites blitted again and again at one size (a bubble, the background) are scaled once: the
-// image keeps the destination pixels the stretching blit would write and, for a keyed blit, the
-// runs of each row that are drawn, so a blit becomes a few copies of whole runs. Images belong to
+// image keeps the destination pixels the stretching blit would write and, for a keyed blit, which
+// of them are drawn, so a blit becomes row copies and blends. Images belong to
 // their source surface and are made again when its content changes.
 #pragma once
 
@@ -29,10 +29,12 @@ struct ScaleKey {
 bool scaleKeyFor(const RECT& destination, const RECT& sourceRect, const DDCOLORKEY* key,
                  ScaleKey& result);
 
-// Columns start..start+length-1 of one image row, drawn.
-struct DrawnRun {
-    int start;
-    int length;
+// Columns begin..end-1 of a row hold all its drawn pixels; solid when every one of them is drawn.
+// A row with nothing drawn has begin >= end.
+struct DrawnSpan {
+    int begin;
+    int end;
+    bool solid;
 };
 
 struct ScaledImage {
@@ -45,8 +47,10 @@ struct ScaledImage {
     // storedRow[r]. A background magnified tenfold keeps a tenth of its rows.
     std::vector<int> storedRow;
     std::vector<std::uint32_t> pixels; // the stored rows, key.width pixels each
-    std::vector<DrawnRun> runs;        // keyed: the drawn runs, stored row after stored row
-    std::vector<std::size_t> rowRuns;  // keyed: stored row k's are [rowRuns[k], rowRuns[k + 1])
+    // Keyed: all ones where the pixel is drawn, zero where the key leaves it out; and per stored
+    // row, the span from its first drawn pixel to its last.
+    std::vector<std::uint32_t> drawn;
+    std::vector<DrawnSpan> spans;
 };
 
 class ScaledImages {
