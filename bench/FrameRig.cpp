@@ -9,6 +9,8 @@
 #include "render/Display.h"
 #include "render/DrawList.h"
 
+#include <cstdint>
+
 namespace {
 // The emulator's chrome: taskbar above the client area, soft-key menu bar below it.
 constexpr int kTaskbarHeight = 26;
@@ -23,7 +25,7 @@ int prepareHandheld(int screenWidth, int screenHeight) {
     screenRect = {0, kTaskbarHeight, screenWidth, kTaskbarHeight + clientHeight};
     handset::resetDeviceProfile();
     handset::deviceProfile().hasAccelerometer = true;
-    handset::deviceProfile().accelerometerVector = {0.3f, -0.4f, -0.85f};
+    handset::deviceProfile().accelerometerVector = {kRigTilt[0], kRigTilt[1], kRigTilt[2]};
     hasAccelerometer = true;
     rotationAngle = 0;
     ComputeBoardOffset();
@@ -52,6 +54,35 @@ FrameRig::~FrameRig() {
 
 void FrameRig::runFrame() {
     RunFrame(&aim, &game, &scene, rotatedTilt);
+    ++frames;
+}
+
+std::string FrameRig::problem() const {
+    if (spriteSurface == nullptr || backBuffer == nullptr) {
+        return "the display was not made";
+    }
+    DDSURFACEDESC desc = {};
+    desc.dwSize = DDSURFACEDESC_DEVICE_SIZE;
+    if (spriteSurface->Lock(nullptr, &desc, 0, nullptr) != DD_OK) {
+        return "the sprite surface cannot be read";
+    }
+    // An empty sheet is all colour key.
+    int drawn = 0;
+    for (DWORD y = 0; y < desc.dwHeight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const char*>(desc.lpSurface) + y * desc.lPitch);
+        for (DWORD x = 0; x < desc.dwWidth; ++x) {
+            drawn += (row[x] & 0xFFFFFF) != spriteColorKey.dwColorSpaceLowValue;
+        }
+    }
+    spriteSurface->Unlock(nullptr);
+    if (drawn == 0) {
+        return "the sprite sheet did not load (no embedded resources?)";
+    }
+    if (board.bubbleCount() == 0) {
+        return "the shipped level did not load (Level-0.txt beside the program?)";
+    }
+    return "";
 }
 
 int FrameRig::backBufferSide() const {

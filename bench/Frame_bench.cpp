@@ -1,7 +1,10 @@
 // The whole frame of the running game (tilt, game step, scene, draw-list blit, present) on the
-// headless handheld at three screen sizes, against the memory floor of the same picture: filling
-// the back buffer's bytes and copying the client area's bytes out of it, nothing else.
+// headless handheld at three screen sizes, against the least a frame can do, writing each client
+// pixel once, and against the plain fill-and-copy of the same picture (clearing the back buffer,
+// copying the client area out of it). Then the same frame with 500 and 5,000 bubbles on the board.
+#include "bench/BenchBoards.h"
 #include "bench/FrameRig.h"
+#include "bench/ProgramPicture.h"
 #include "bench/RatioReport.h"
 
 #include <benchmark/benchmark.h>
@@ -13,33 +16,63 @@
 
 namespace {
 
-void wholeFrame(benchmark::State& state, ScreenSize screen) {
+constexpr int kBoardSizes[] = {500, 5000};
+
+void wholeFrame(benchmark::State& state, ScreenSize screen, int bubbles) {
     FrameRig rig(screen.width, screen.height);
+    if (bubbles > 0) {
+        rig.board.clear();
+        fillHanging(rig.board, bubbles, 0.6f, 1);
+    }
     for (auto _ : state)
         rig.runFrame();
     state.counters["bubbles"] = rig.board.bubbleCount();
 }
 
-void memoryFloor(benchmark::State& state, ScreenSize screen) {
-    int side = 0;
-    int width = 0;
-    int height = 0;
-    {
-        FrameRig rig(screen.width, screen.height);
-        side = rig.backBufferSide();
-        width = rig.clientWidth();
-        height = rig.clientHeight();
+struct ClientArea {
+    int width;
+    int height;
+    int backBufferSide;
+};
+
+ClientArea clientAreaOf(ScreenSize screen) {
+    FrameRig rig(screen.width, screen.height);
+    return {rig.clientWidth(), rig.clientHeight(), rig.backBufferSide()};
+}
+
+// The client area spans the screen's width, so its rows are one block of the screen.
+void oneWriteFloor(benchmark::State& state, ScreenSize screen) {
+    const ClientArea client = clientAreaOf(screen);
+    std::vector<std::uint32_t> screenPixels(static_cast<std::size_t>(screen.width) * screen.height);
+    const std::size_t bytes =
+        static_cast<std::size_t>(client.width) * client.height * sizeof(std::uint32_t);
+    for (auto _ : state) {
+        std::memset(screenPixels.data() + static_cast<std::size_t>(screen.width) * 26, 0, bytes);
+        benchmark::ClobberMemory();
     }
+}
+
+void fillAndCopy(benchmark::State& state, ScreenSize screen) {
+    const ClientArea client = clientAreaOf(screen);
+    const int side = client.backBufferSide;
     std::vector<std::uint32_t> back(static_cast<std::size_t>(side) * side);
     std::vector<std::uint32_t> screenPixels(static_cast<std::size_t>(screen.width) * screen.height);
     for (auto _ : state) {
         std::memset(back.data(), 0, back.size() * sizeof(std::uint32_t));
-        for (int y = 0; y < height; ++y)
+        for (int y = 0; y < client.height; ++y)
             std::memcpy(screenPixels.data() + static_cast<std::size_t>(y) * screen.width,
                         back.data() + static_cast<std::size_t>(y) * side,
-                        static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+                        static_cast<std::size_t>(client.width) * sizeof(std::uint32_t));
         benchmark::ClobberMemory();
     }
+}
+
+// The one-write floor is least forgiving on small screens, where the frame's fixed work (the
+// step, some forty blits) weighs most.
+double floorTarget(ScreenSize screen) {
+    if (screen.width >= 1080)
+        return 2.0;
+    return screen.width >= 480 ? 3.0 : 6.0;
 }
 
 } // namespace
@@ -47,15 +80,28 @@ void memoryFloor(benchmark::State& state, ScreenSize screen) {
 int main(int argc, char** argv) {
     std::vector<BenchRatio> ratios;
     for (const ScreenSize& screen : kBenchScreens) {
-        const std::string frame = "frame/" + sizeName(screen);
-        const std::string floor = "memory_floor/" + sizeName(screen);
-        benchmark::RegisterBenchmark(frame.c_str(), wholeFrame, screen)
+        if (!rigIsTheRealGame(screen))
+            return 1;
+        const std::string size = sizeName(screen);
+        const std::string frame = "frame/" + size;
+        const std::string floor = "one_write_floor/" + size;
+        const std::string fillCopy = "fill_and_copy/" + size;
+        benchmark::RegisterBenchmark(frame.c_str(), wholeFrame, screen, 0)
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(floor.c_str(), memoryFloor, screen)
+        benchmark::RegisterBenchmark(floor.c_str(), oneWriteFloor, screen)
             ->Unit(benchmark::kMicrosecond);
-        // The phone-sized screen is where the memory floor dominates and the target applies.
-        const double target = screen.width == 1080 ? 3.0 : 0.0;
-        ratios.push_back({"frame vs memory floor " + sizeName(screen), frame, floor, target});
+        benchmark::RegisterBenchmark(fillCopy.c_str(), fillAndCopy, screen)
+            ->Unit(benchmark::kMicrosecond);
+        ratios.push_back({"frame vs one-write floor " + size, frame, floor, floorTarget(screen)});
+        ratios.push_back({"frame vs fill-and-copy " + size, frame, fillCopy, 0.0});
+        for (const int bubbles : kBoardSizes) {
+            const std::string crowded = "frame_" + std::to_string(bubbles) + "_bubbles/" + size;
+            benchmark::RegisterBenchmark(crowded.c_str(), wholeFrame, screen, bubbles)
+                ->Unit(benchmark::kMicrosecond);
+            ratios.push_back(
+                {"frame with " + std::to_string(bubbles) + " bubbles vs shipped " + size, crowded,
+                 frame, 1.5});
+        }
     }
     return runBenchmarksWithRatios(argc, argv, ratios);
 }

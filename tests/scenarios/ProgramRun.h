@@ -2,6 +2,7 @@
 // back what it left: exit code, error output, trace lines and screenshots.
 #pragma once
 
+#include "tests/support/PngImage.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
@@ -43,13 +44,7 @@ std::int64_t timeOf(const std::string& line);
 // The raw text of a field's value in a trace line ("" when absent), e.g. "[0,14,240,254]".
 std::string fieldOf(const std::string& line, const std::string& name);
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // XRGB
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-// False when the file is not a readable PNG.
-bool readPng(const std::string& path, Image& image);
+using testing_support::Image;
+using testing_support::readPng;
 
 } // namespace scenario

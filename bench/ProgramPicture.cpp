@@ -1,0 +1,83 @@
+#include "bench/ProgramPicture.h"
+
+#include "app/ShellState.h"
+#include "machine/Screen.h"
+#include "tests/support/PngImage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <stdlib.h>
+
+namespace {
+
+// The program's screenshot of kPictureFrame at this screen size and the rig's tilt.
+bool programScreenshot(const ScreenSize& screen, testing_support::Image& image,
+                       std::string& problem) {
+    std::string folder = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        problem = "cannot make a temporary folder";
+        return false;
+    }
+    const std::string shot = folder + "/frame.png";
+    const std::string command = std::string("'") + VANTREL_PROGRAM + "' --headless --screen " +
+                                sizeName(screen) + " --tilt " + kRigTiltOption + " --frames " +
+                                std::to_string(kPictureFrame + 1) + " --screenshot " +
+                                std::to_string(kPictureFrame) + ":'" + shot + "' >/dev/null";
+    const bool ran = std::system(command.c_str()) == 0;
+    const bool read = ran && testing_support::readPng(shot, image);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!read) {
+        problem = "the program's screenshot could not be taken: " + command;
+    }
+    return read;
+}
+
+} // namespace
+
+std::string differenceFromProgram(FrameRig& rig, const ScreenSize& screen) {
+    if (rig.framesRun() != 0) {
+        return "the rig has run frames already";
+    }
+    testing_support::Image program;
+    std::string problem;
+    if (!programScreenshot(screen, program, problem)) {
+        return problem;
+    }
+    while (rig.framesRun() < kPictureFrame) {
+        rig.runFrame();
+    }
+    const machine::Screen& shown = machine::screen();
+    if (program.width != shown.width || program.height != shown.height) {
+        return "the screenshot's size differs from the rig's screen";
+    }
+    int differing = 0;
+    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
+        for (int x = screenRect.left; x < screenRect.right; ++x) {
+            const std::uint32_t ours =
+                shown.pixels[static_cast<std::size_t>(y) * shown.width + x] & 0xFFFFFF;
+            differing += ours != program.at(x, y);
+        }
+    }
+    if (differing != 0) {
+        return std::to_string(differing) + " client pixels differ from the program's frame " +
+               std::to_string(kPictureFrame);
+    }
+    return "";
+}
+
+bool rigIsTheRealGame(const ScreenSize& screen) {
+    FrameRig rig(screen.width, screen.height);
+    std::string problem = rig.problem();
+    if (problem.empty()) {
+        problem = differenceFromProgram(rig, screen);
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "bench: %s at %s: %s\n", "not the real picture",
+                     sizeName(screen).c_str(), problem.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+// The check a frame benchmark makes before it times anything: the rig's screen after some frames
+// is the picture the real program shows after the same frames (the headless program's
+// screenshot, client area only: the rig draws no chrome).
+#pragma once
+
+#include "bench/FrameRig.h"
+
+#include <string>
+
+// The frame both pictures are taken after.
+constexpr int kPictureFrame = 30;
+
+// Runs rig (fresh, no frames run yet) to kPictureFrame and compares; empty when the two agree,
+// otherwise what differs.
+std::string differenceFromProgram(FrameRig& rig, const ScreenSize& screen);
+
+// The rig's problem, or its picture's difference from the program's; printed and non-zero exit
+// for the benchmark programs.
+bool rigIsTheRealGame(const ScreenSize& screen);
