@@ -76,6 +76,24 @@ void findDrawnPixels(ScaledImage& image) {
     }
 }
 
+// A sprite's rows are a few dozen pixels: copied in fixed-size blocks the compiler keeps inline
+// (the last block overlapping the one before it) instead of a call per row.
+void copyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+    constexpr std::size_t block = 8;
+    if (count > 8 * block) {
+        std::memcpy(out, in, count * sizeof(*in));
+    } else if (count >= block) {
+        for (std::size_t i = 0; i + block < count; i += block) {
+            std::memcpy(out + i, in + i, block * sizeof(*in));
+        }
+        std::memcpy(out + count - block, in + count - block, block * sizeof(*in));
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = in[i];
+        }
+    }
+}
+
 // Plain loops over whole words, which the compiler turns into vector blends.
 void blendRow(const std::uint32_t* __restrict in, const std::uint32_t* __restrict drawn,
               std::uint32_t* __restrict out, std::size_t count) {
@@ -114,7 +132,7 @@ void drawRow(const ScaledImage& image, std::size_t row, std::size_t first, std::
     const std::uint32_t* in = image.pixels.data() + start;
     std::uint32_t* to = out + (begin - first);
     if (span.solid) {
-        std::memcpy(to, in, (end - begin) * sizeof(*in));
+        copyPixels(to, in, end - begin);
     } else if (overUniform) {
         blendRowOver(in, image.drawn.data() + start, under, to, end - begin);
     } else {
