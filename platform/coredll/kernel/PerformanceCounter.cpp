@@ -1,7 +1,22 @@
 // The performance counter runs on the device clock, in microseconds.
 #include <windows.h>
 
+#include "coredll/kernel/CounterReads.h"
 #include "machine/Clock.h"
+
+namespace {
+coredll::CounterReads reads;
+} // namespace
+
+namespace coredll {
+
+CounterReads takeCounterReads() {
+    const CounterReads taken = reads;
+    reads = {};
+    return taken;
+}
+
+} // namespace coredll
 
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency) {
     if (frequency == nullptr) {
@@ -16,5 +31,10 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
         return FALSE;
     }
     count->QuadPart = machine::nowMicroseconds();
+    if (reads.count++ == 0) {
+        reads.first = count->QuadPart;
+    }
+    reads.beforeLast = reads.last;
+    reads.last = count->QuadPart;
     return TRUE;
 }

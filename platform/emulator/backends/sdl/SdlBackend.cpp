@@ -1,6 +1,7 @@
 #include "SdlBackend.h"
 
 #include "DisplayLoss.h"
+#include "FramePacer.h"
 #include "Gamepad.h"
 #include "IconImage.h"
 #include "KeyMap.h"
@@ -9,6 +10,7 @@
 #include "Shake.h"
 #include "Tilt.h"
 
+#include "coredll/kernel/CounterReads.h"
 #include "coredll/user/WindowSystem.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
@@ -22,12 +24,17 @@
 #include "machine/Utf.h"
 
 #include <SDL.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace emulator {
@@ -36,6 +43,7 @@ namespace {
 constexpr std::uint16_t kProgramIcon = 101;
 constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a second at most
 constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
+constexpr std::int64_t kPreciseWaitMicroseconds = 2000;  // slept, not waited for events
 constexpr int kShakeAmplitude = 3;                       // screen pixels
 constexpr int kMostWheelSteps = 8;
 
@@ -65,6 +73,7 @@ struct WindowedRun {
     sdl::Presenter presenter;
     sdl::Gamepad gamepad;
     sdl::Shake shake;
+    sdl::FramePacer pacer;
     sdl::Rendezvous rendezvous;
     bool active = true;
     std::int64_t lastPresent = -kPresentMicroseconds;
@@ -283,23 +292,39 @@ void performDueActions() {
 
 // --- idling -------------------------------------------------------------------------------------
 
-// Waits at most this long for the next host event (never spinning), then handles every event that
-// is queued and whatever else is due.
-void serviceFor(std::int64_t microseconds) {
+// Presents when due, waits for the next host event until the deadline (never spinning), then
+// handles every event that is queued and whatever else is due. True when the program has
+// something new to handle: a host event, a close signal or a scripted event.
+bool serviceUntil(std::int64_t deadline) {
     presentIfDue();
     SDL_Event event;
-    int waitMilliseconds = static_cast<int>(std::clamp<std::int64_t>(microseconds / 1000, 1, 1000));
-    if (SDL_WaitEventTimeout(&event, waitMilliseconds) != 0) {
+    bool arrived = false;
+    const std::int64_t microseconds = deadline - machine::nowMicroseconds();
+    // The event wait counts whole milliseconds on a millisecond clock and may run on by up to
+    // one: it stops short of the deadline, and the last stretch is slept to the microsecond.
+    if (microseconds >= kPreciseWaitMicroseconds) {
+        const std::int64_t coarse = (microseconds - kPreciseWaitMicroseconds) / 1000 + 1;
+        arrived = SDL_WaitEventTimeout(&event,
+                                       static_cast<int>(std::min<std::int64_t>(coarse, 1000))) != 0;
+    } else {
+        if (microseconds > 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        arrived = SDL_PollEvent(&event) != 0;
+    }
+    if (arrived) {
         handleEvent(event);
         while (SDL_PollEvent(&event) != 0)
             handleEvent(event);
     }
     if (run->rendezvous.takeComeForwardRequests())
         run->presenter.raise();
-    if (takeCloseSignal())
+    const bool closing = takeCloseSignal();
+    if (closing)
         closeProgram();
     updateTilt();
+    const Timeline::Action* pending = run->timeline.next();
     performDueActions();
+    return arrived || closing || run->timeline.next() != pending;
 }
 
 std::int64_t untilNextDeadline() {
@@ -312,18 +337,28 @@ std::int64_t untilNextDeadline() {
     return wait;
 }
 
+// The soonest of the deadline and whatever else falls due before it.
+std::int64_t nextDeadline(std::int64_t deadline) {
+    return std::min(deadline, machine::nowMicroseconds() + untilNextDeadline());
+}
+
 void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
+    const std::int64_t now = machine::nowMicroseconds();
     if (reason == coredll::IdleReason::WaitMessage) {
-        serviceFor(untilNextDeadline());
+        serviceUntil(now + std::max<std::int64_t>(untilNextDeadline(), 1000));
         return;
     }
-    // Sleep(0) gives up the processor until the next event or for one millisecond.
-    std::int64_t deadline =
-        machine::nowMicroseconds() + static_cast<std::int64_t>(milliseconds) * 1000;
+    // Sleep(0) in the program's loop yields until its next frame is due, or until it has
+    // something to handle.
+    if (milliseconds == 0) {
+        const std::int64_t wake = run->pacer.wakeTime(coredll::takeCounterReads(), now);
+        while (!serviceUntil(nextDeadline(wake)) && machine::nowMicroseconds() < wake) {
+        }
+        return;
+    }
+    const std::int64_t deadline = now + static_cast<std::int64_t>(milliseconds) * 1000;
     do {
-        serviceFor(milliseconds == 0
-                       ? 1000
-                       : std::min(deadline - machine::nowMicroseconds(), untilNextDeadline()));
+        serviceUntil(nextDeadline(deadline));
     } while (machine::nowMicroseconds() < deadline);
 }
 
@@ -400,6 +435,14 @@ bool available() {
     return displayNamed() && openDisplay();
 }
 
+// The kernel may let a sleep run on by its timer slack (50 us unless set) to save wake-ups; the
+// program's frames are due to the microsecond, and the pacer already wakes it only when needed.
+void wakeOnTime() {
+#ifdef __linux__
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+}
+
 // The display is gone and so is the window: say so, leave no socket behind for the next start and
 // keep the trace; no teardown may touch the window system now.
 void reportLostDisplay(const char* displayName) {
@@ -417,6 +460,7 @@ bool start(const Options& options, std::string& error) {
     }
     machine::setClockMode(machine::ClockMode::Real);
     machine::resetClock();
+    wakeOnTime();
     run = std::make_unique<WindowedRun>(options);
     sdl::endRunWhenDisplayIsLost(reportLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
