@@ -12,63 +12,6 @@ using namespace ddraw_testing;
 
 namespace {
 
-constexpr std::uint32_t kColorBits = 0x00FFFFFF;
-
-// Seeded 32-bit words and shares in [0, 1).
-struct Random {
-    explicit Random(std::uint32_t seed) : engine(seed) {}
-    std::uint32_t operator()() { return static_cast<std::uint32_t>(engine()); }
-    float share() { return std::uniform_real_distribution<float>(0, 1)(engine); }
-    std::mt19937 engine;
-};
-
-struct Image {
-    int width;
-    int height;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-void writePixels(IDirectDrawSurface* surface, const Image& image) {
-    DDSURFACEDESC desc = {};
-    desc.dwSize = DDSURFACEDESC_DEVICE_SIZE;
-    ASSERT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), DD_OK);
-    auto* base = static_cast<std::uint8_t*>(desc.lpSurface);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(base + y * desc.lPitch,
-                    &image.pixels[static_cast<std::size_t>(y) * image.width],
-                    static_cast<std::size_t>(image.width) * 4);
-    surface->Unlock(nullptr);
-}
-
-// Sprites as the blit meets them: transparent surroundings, opaque cores, whole opaque rows,
-// and colours just beside the key's range; the top byte is noise the key must ignore.
-Image randomSource(Random& random, int width, int height, std::uint32_t keyLow) {
-    Image image{width, height,
-                std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-    const float transparentShare = random.share();
-    for (int y = 0; y < height; ++y) {
-        const bool opaqueRow = random() % 3 == 0;
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t color = random() & kColorBits;
-            const float roll = random.share();
-            if (!opaqueRow && roll < transparentShare)
-                color = keyLow;
-            else if (roll < 0.05f)
-                color = (keyLow + 1) & kColorBits;
-            image.pixels[static_cast<std::size_t>(y) * width + x] = color | (random() << 24);
-        }
-    }
-    return image;
-}
-
-RECT randomRect(Random& random, int width, int height) {
-    const int left = static_cast<int>(random() % static_cast<std::uint32_t>(width));
-    const int top = static_cast<int>(random() % static_cast<std::uint32_t>(height));
-    return {left, top, left + 1 + static_cast<int>(random() % (width - left)),
-            top + 1 + static_cast<int>(random() % (height - top))};
-}
-
 class StretchBlit : public DirectDrawTest {};
 
 TEST_F(StretchBlit, MatchesThePixelRuleOnRandomBlits) {
@@ -107,20 +50,7 @@ TEST_F(StretchBlit, MatchesThePixelRuleOnRandomBlits) {
             DD_OK);
 
         Image expected = before;
-        const std::int64_t dw = to.right - to.left, dh = to.bottom - to.top;
-        const std::int64_t sw = from.right - from.left, sh = from.bottom - from.top;
-        for (int y = to.top; y < to.bottom; ++y) {
-            for (int x = to.left; x < to.right; ++x) {
-                const int sx =
-                    from.left + static_cast<int>(((2 * (x - to.left) + 1) * sw) / (2 * dw));
-                const int sy =
-                    from.top + static_cast<int>(((2 * (y - to.top) + 1) * sh) / (2 * dh));
-                const std::uint32_t pixel = source.at(sx, sy);
-                const std::uint32_t color = pixel & kColorBits;
-                if (!useKey || color < low || color > high)
-                    expected.pixels[static_cast<std::size_t>(y) * targetWidth + x] = pixel;
-            }
-        }
+        stretchByRule(expected, to, source, from, useKey, low, high);
         ASSERT_EQ(pixelsOf(target), expected.pixels);
         for (IDirectDrawSurface* surface : {sprite, target})
             surface->Release();

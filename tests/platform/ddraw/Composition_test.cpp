@@ -1,0 +1,130 @@
+// Off-screen surfaces defer their draws and a plain copy onto the screen composes them straight
+// from their sources. Against the same draws done at once by the pixel rule, on seeded random
+// sequences: fills, keyed and plain stretches (the same rectangles again and again, so pre-scaled
+// images are made and used), copies onto the screen (same-size plain ones, and stretched or keyed
+// ones), changes to the sprite's pixels, blits between off-screen surfaces and within one, and
+// reads by Lock at random moments. The screen must match after every step, every surface at the
+// end.
+#include "tests/platform/ddraw/DirectDrawTesting.h"
+
+#include "machine/Screen.h"
+
+using namespace ddraw_testing;
+
+namespace {
+
+constexpr std::uint32_t kColors[] = {0, 0xFFFFFFFF, 0x00203040, 0x7F7F7F7F, 0xFF000000};
+
+Image blank(int width, int height) {
+    return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+}
+
+RECT sameSizeAt(Random& random, const RECT& from, int width, int height) {
+    const int w = from.right - from.left;
+    const int h = from.bottom - from.top;
+    const int left = static_cast<int>(random() % static_cast<std::uint32_t>(width - w + 1));
+    const int top = static_cast<int>(random() % static_cast<std::uint32_t>(height - h + 1));
+    return {left, top, left + w, top + h};
+}
+
+struct Drawn {
+    IDirectDrawSurface* surface;
+    Image image;
+};
+
+class Composition : public DirectDrawTest {
+  protected:
+    void fill(Drawn& target, const RECT& area, std::uint32_t color) {
+        RECT rect = area;
+        DDBLTFX fx = fillWith(color);
+        ASSERT_EQ(target.surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                target.image.pixels[static_cast<std::size_t>(y) * target.image.width + x] = color;
+    }
+
+    void stretch(Drawn& target, const RECT& to, const Drawn& source, const RECT& from, bool keyed) {
+        RECT destination = to;
+        RECT sourceRect = from;
+        ASSERT_EQ(target.surface->Blt(&destination, source.surface, &sourceRect,
+                                      keyed ? DDBLT_KEYSRC : 0, nullptr),
+                  DD_OK);
+        const Image before = source.image; // a blit within one surface reads the old pixels
+        stretchByRule(target.image, to, before, from, keyed, 0, 0);
+    }
+};
+
+TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Random random(seed);
+        machine::Screen& screen = machine::screen();
+        Drawn shown{primary(), blank(screen.width, screen.height)};
+        shown.image.pixels = screen.pixels;
+        Drawn sprite{offscreen(40, 30), randomSource(random, 40, 30, 0)};
+        Drawn back{offscreen(60, 50), blank(60, 50)};
+        Drawn spare{offscreen(30, 30), blank(30, 30)};
+        writePixels(sprite.surface, sprite.image);
+        DDCOLORKEY key = {0, 0};
+        for (Drawn* keyedSource : {&sprite, &back, &spare})
+            ASSERT_EQ(keyedSource->surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        // A few rectangles used again and again, as a game's sprites are.
+        const RECT cells[] = {{0, 0, 10, 10}, {10, 0, 40, 30}, {0, 10, 7, 30}, {3, 3, 4, 4}};
+        const RECT spots[] = {{0, 0, 60, 50}, {5, 5, 25, 25}, {40, 30, 60, 50}, {1, 2, 9, 40}};
+
+        for (int step = 0; step < 300; ++step) {
+            SCOPED_TRACE(testing::Message() << "step " << step);
+            switch (random() % 10) {
+            case 0:
+            case 1: {
+                const RECT whole{0, 0, 60, 50};
+                fill(back, random() % 2 ? whole : randomRect(random, 60, 50),
+                     kColors[random() % 5]);
+                break;
+            }
+            case 2:
+            case 3:
+            case 4:
+                stretch(back, random() % 4 ? spots[random() % 4] : randomRect(random, 60, 50),
+                        sprite, cells[random() % 4], random() % 4 != 0);
+                break;
+            case 5: {
+                const RECT from = randomRect(random, 60, 50);
+                const bool plain = random() % 4 != 0;
+                stretch(shown,
+                        plain ? sameSizeAt(random, from, screen.width, screen.height)
+                              : randomRect(random, screen.width, screen.height),
+                        back, from, !plain && random() % 2);
+                break;
+            }
+            case 6:
+                sprite.image = randomSource(random, 40, 30, 0);
+                writePixels(sprite.surface, sprite.image);
+                break;
+            case 7:
+                if (random() % 2)
+                    stretch(spare, randomRect(random, 30, 30), back, randomRect(random, 60, 50),
+                            random() % 2);
+                else
+                    stretch(back, randomRect(random, 60, 50), spare, randomRect(random, 30, 30),
+                            random() % 2);
+                break;
+            case 8:
+                stretch(back, randomRect(random, 60, 50), back, randomRect(random, 60, 50),
+                        random() % 2);
+                break;
+            case 9:
+                ASSERT_EQ(pixelsOf(back.surface), back.image.pixels);
+                break;
+            }
+            ASSERT_EQ(screen.pixels, shown.image.pixels);
+        }
+        for (Drawn* drawn : {&sprite, &back, &spare})
+            ASSERT_EQ(pixelsOf(drawn->surface), drawn->image.pixels);
+        for (IDirectDrawSurface* surface : surfaces)
+            surface->Release();
+        surfaces.clear();
+    }
+}
+
+} // namespace
