@@ -78,7 +78,7 @@ void findDrawnPixels(ScaledImage& image) {
 
 // A sprite's rows are a few dozen pixels: copied in fixed-size blocks the compiler keeps inline
 // (the last block overlapping the one before it) instead of a call per row.
-void copyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
+inline void copyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
     constexpr std::size_t block = 8;
     if (count > 8 * block) {
         std::memcpy(out, in, count * sizeof(*in));
