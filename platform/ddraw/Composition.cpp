@@ -62,8 +62,19 @@ bool Surface::reads(const Surface* source) const {
 }
 
 void Surface::aboutToChange() {
-    owner->finishReadersOf(this);
+    if (pendingReaders > 0) {
+        owner->finishReadersOf(this);
+    }
     ++contentVersion;
+}
+
+void Surface::dropPending() {
+    for (const PendingDraw& draw : pending) {
+        if (draw.source != nullptr) {
+            --draw.source->pendingReaders;
+        }
+    }
+    pending.clear();
 }
 
 void Surface::defer(const PendingDraw& draw) {
@@ -72,7 +83,7 @@ void Surface::defer(const PendingDraw& draw) {
     }
     aboutToChange();
     if (draw.fill && contains(draw.clip, wholeOf(pixels()))) {
-        pending.clear(); // what was drawn before is all covered
+        dropPending(); // what was drawn before is all covered
     } else if (pending.size() >= kMostPending) {
         flush();
     }
@@ -81,6 +92,9 @@ void Surface::defer(const PendingDraw& draw) {
         owner->startedDeferring(this);
     }
     pending.push_back(draw);
+    if (draw.source != nullptr) {
+        ++draw.source->pendingReaders;
+    }
 }
 
 void Surface::flush() {
@@ -89,7 +103,7 @@ void Surface::flush() {
     }
     const PixelBuffer own = pixels();
     composeInto(own, wholeOf(own), 0, 0);
-    pending.clear();
+    dropPending();
     owner->stoppedDeferring(this);
 }
 

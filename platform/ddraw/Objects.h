@@ -108,6 +108,7 @@ class Surface : public IDirectDrawSurface {
     // Deferring.
     bool defers() const { return ownPixels != nullptr; }
     void defer(const PendingDraw& draw);
+    void dropPending();
     // Before the content changes: draws that read this surface are done, images of it go stale.
     void aboutToChange();
     // Whether a plain copy of from onto destination (same size) can take the pending draws
@@ -141,6 +142,7 @@ class Surface : public IDirectDrawSurface {
     bool locked = false;
     std::vector<PendingDraw> pending;
     std::uint64_t contentVersion = 0;
+    int pendingReaders = 0; // pending draws of other surfaces that read this one
     // Pre-scaled images of this surface as a source; mutable: finding one may make it.
     mutable ScaledImages scaledImages;
 };

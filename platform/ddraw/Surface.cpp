@@ -60,8 +60,11 @@ Surface::Surface(DirectDraw* owner, int id) : owner(owner), id_(id), width(0), h
 
 Surface::~Surface() {
     // Draws that read this surface are performed while its pixels still exist.
-    owner->finishReadersOf(this);
+    if (pendingReaders > 0) {
+        owner->finishReadersOf(this);
+    }
     if (!pending.empty()) {
+        dropPending();
         owner->stoppedDeferring(this);
     }
     if (dc != nullptr) {
