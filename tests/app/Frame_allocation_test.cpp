@@ -71,7 +71,8 @@ TEST(FrameAllocations, NoneInSteadyFramesAtAnyScreenSize) {
     for (const ScreenSize screen : {ScreenSize{240, 320}, ScreenSize{1080, 1920}}) {
         SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
         FrameRig rig(screen.width, screen.height);
-        ASSERT_GT(rig.board.bubbleCount(), 1) << "Level-0.txt beside the test program";
+        // The real sheet and level: blits of an empty sheet would write nothing and hide work.
+        ASSERT_EQ(rig.problem(), "");
         for (int frame = 0; frame < 5; ++frame)
             rig.runFrame();
         int flightFrames = 0;
