@@ -62,7 +62,7 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
         Drawn shown{primary(), blank(screen.width, screen.height)};
         shown.image.pixels = screen.pixels;
         Drawn sprite{offscreen(40, 30), randomSource(random, 40, 30, 0)};
-        Drawn back{offscreen(60, 50), blank(60, 50)};
+        Drawn back{offscreen(160, 120), blank(160, 120)};
         Drawn spare{offscreen(30, 30), blank(30, 30)};
         writePixels(sprite.surface, sprite.image);
         DDCOLORKEY key = {0, 0};
@@ -70,26 +70,26 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
             ASSERT_EQ(keyedSource->surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
         // A few rectangles used again and again, as a game's sprites are.
         const RECT cells[] = {{0, 0, 10, 10}, {10, 0, 40, 30}, {0, 10, 7, 30}, {3, 3, 4, 4}};
-        const RECT spots[] = {{0, 0, 60, 50}, {5, 5, 25, 25}, {40, 30, 60, 50}, {1, 2, 9, 40}};
+        const RECT spots[] = {{0, 0, 160, 120}, {5, 5, 85, 85}, {70, 40, 160, 120}, {1, 2, 9, 40}};
 
         for (int step = 0; step < 300; ++step) {
             SCOPED_TRACE(testing::Message() << "step " << step);
             switch (random() % 10) {
             case 0:
             case 1: {
-                const RECT whole{0, 0, 60, 50};
-                fill(back, random() % 2 ? whole : randomRect(random, 60, 50),
+                const RECT whole{0, 0, 160, 120};
+                fill(back, random() % 2 ? whole : randomRect(random, 160, 120),
                      kColors[random() % 5]);
                 break;
             }
             case 2:
             case 3:
             case 4:
-                stretch(back, random() % 4 ? spots[random() % 4] : randomRect(random, 60, 50),
+                stretch(back, random() % 4 ? spots[random() % 4] : randomRect(random, 160, 120),
                         sprite, cells[random() % 4], random() % 4 != 0);
                 break;
             case 5: {
-                const RECT from = randomRect(random, 60, 50);
+                const RECT from = randomRect(random, 160, 120);
                 const bool plain = random() % 4 != 0;
                 stretch(shown,
                         plain ? sameSizeAt(random, from, screen.width, screen.height)
@@ -103,14 +103,14 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
                 break;
             case 7:
                 if (random() % 2)
-                    stretch(spare, randomRect(random, 30, 30), back, randomRect(random, 60, 50),
+                    stretch(spare, randomRect(random, 30, 30), back, randomRect(random, 160, 120),
                             random() % 2);
                 else
-                    stretch(back, randomRect(random, 60, 50), spare, randomRect(random, 30, 30),
+                    stretch(back, randomRect(random, 160, 120), spare, randomRect(random, 30, 30),
                             random() % 2);
                 break;
             case 8:
-                stretch(back, randomRect(random, 60, 50), back, randomRect(random, 60, 50),
+                stretch(back, randomRect(random, 160, 120), back, randomRect(random, 160, 120),
                         random() % 2);
                 break;
             case 9:
