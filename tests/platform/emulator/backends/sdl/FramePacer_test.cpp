@@ -19,8 +19,8 @@ struct LoopRun {
 
 // Runs the loop until frames frames have run; the interval changes to later after changeAt
 // frames. Each pass takes passCost microseconds of the program's own time.
-LoopRun simulate(FramePacer& pacer, std::int64_t interval, std::int64_t later, int changeAt, int frames,
-             std::int64_t latency) {
+LoopRun simulate(FramePacer& pacer, std::int64_t interval, std::int64_t later, int changeAt,
+                 int frames, std::int64_t latency) {
     constexpr std::int64_t passCost = 3;
     LoopRun run;
     std::int64_t now = 0;
