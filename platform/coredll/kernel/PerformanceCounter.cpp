@@ -4,6 +4,8 @@
 #include "coredll/kernel/CounterReads.h"
 #include "machine/Clock.h"
 
+#include <limits>
+
 namespace {
 coredll::CounterReads reads;
 } // namespace
@@ -31,8 +33,12 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
         return FALSE;
     }
     count->QuadPart = machine::nowMicroseconds();
-    if (reads.count++ == 0) {
+    // Nobody takes the reads in a headless run: the count stops at its largest value.
+    if (reads.count == 0) {
         reads.first = count->QuadPart;
+    }
+    if (reads.count < std::numeric_limits<int>::max()) {
+        ++reads.count;
     }
     reads.beforeLast = reads.last;
     reads.last = count->QuadPart;
