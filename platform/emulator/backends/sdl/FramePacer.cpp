@@ -15,7 +15,8 @@ void FramePacer::frameRanAt(std::int64_t start) {
     }
     // Now and then the lower bound is halved and found again, a few wake-ups that would find a
     // shorter interval.
-    if (++frames % kRecheckFrames == 0) {
+    frames = (frames + 1) % kRecheckFrames;
+    if (frames == 0) {
         notDue /= 2;
     }
     frameStart = start;

@@ -36,7 +36,7 @@ class FramePacer {
     std::int64_t notDue = 0;      // the longest offset from a frame's read that yielded
     std::int64_t lastYield = 0;   // the offset of the last read that yielded
     std::int64_t due = -1;        // the shortest offset that ran a frame; -1 while unknown
-    int frames = 0;
+    int frames = 0;               // since the last recheck
 };
 
 } // namespace emulator::sdl
