@@ -1,8 +1,7 @@
 #include "FileSystem.h"
 
+#include "ProgramPath.h"
 #include "machine/Utf.h"
-
-#include <unistd.h>
 
 #include <vector>
 
@@ -17,12 +16,7 @@ std::u16string moduleName;
 // as a separator), one that is not UTF-8 (it would come back as another name), or a path too long
 // to read whole.
 std::u16string executableWindowsPath() {
-    std::string path(4096, '\0');
-    ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
-        return {};
-    }
-    path.resize(static_cast<std::size_t>(length));
+    std::string path = hostProgramPath();
     std::u16string windowsPath = machine::utf16FromUtf8(path);
     if (path.find('\\') != std::string::npos || machine::utf8FromUtf16(windowsPath) != path) {
         return {};

@@ -4,7 +4,21 @@
 // vantrel_embedded_resources().
 #include "ModuleResources.h"
 
-__asm__(".section .rodata.vantrel_resources,\"a\"\n"
+// WebAssembly objects keep data only in sections declared as data, with every symbol sized, and
+// have no section stack to return to.
+#if defined(__wasm__)
+#define VANTREL_RESOURCE_SECTION ".section .rodata.vantrel_resources,\"\",@\n"
+#define VANTREL_RESOURCE_SIZES                                                                     \
+    ".size vantrelResourcesBegin, vantrelResourcesEnd - vantrelResourcesBegin\n"                   \
+    ".size vantrelResourcesEnd, 0\n"
+#define VANTREL_RESOURCE_RETURN ""
+#else
+#define VANTREL_RESOURCE_SECTION ".section .rodata.vantrel_resources,\"a\"\n"
+#define VANTREL_RESOURCE_SIZES ""
+#define VANTREL_RESOURCE_RETURN ".previous\n"
+#endif
+
+__asm__(VANTREL_RESOURCE_SECTION
         ".balign 4\n"
         ".globl vantrelResourcesBegin\n"
         ".hidden vantrelResourcesBegin\n"
@@ -12,8 +26,7 @@ __asm__(".section .rodata.vantrel_resources,\"a\"\n"
         ".incbin \"" VANTREL_RES_FILE "\"\n"
         ".globl vantrelResourcesEnd\n"
         ".hidden vantrelResourcesEnd\n"
-        "vantrelResourcesEnd:\n"
-        ".previous\n");
+        "vantrelResourcesEnd:\n" VANTREL_RESOURCE_SIZES VANTREL_RESOURCE_RETURN);
 
 extern "C" {
 __attribute__((visibility("hidden"))) extern const unsigned char vantrelResourcesBegin[];
