@@ -1,6 +1,6 @@
 # Helpers that keep the per-folder CMakeLists short and uniform.
 
-if(NOT VANTREL_FUZZ AND NOT WIN32)
+if(NOT VANTREL_FUZZ AND NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

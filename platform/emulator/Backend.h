@@ -22,4 +22,11 @@ struct Backend {
 
 const Backend& headlessBackend();
 
+// The windowed backend of this build: an SDL window on the desktop, the page in a browser.
+const Backend& windowedBackend();
+// Whether the environment names a display to show a window on, usable or not.
+bool displayNamed();
+// Why the named display could not be opened, once the windowed backend has found it unavailable.
+std::string displayError();
+
 } // namespace emulator

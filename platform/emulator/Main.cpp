@@ -5,7 +5,6 @@
 #include "Handheld.h"
 #include "Options.h"
 #include "OutputFailures.h"
-#include "backends/sdl/SdlBackend.h"
 
 #include "machine/Trace.h"
 
@@ -33,8 +32,8 @@ const emulator::Backend* chooseBackend(const emulator::Options& options, std::st
     if (options.headless) {
         return &emulator::headlessBackend();
     }
-    if (emulator::sdlBackend().available()) {
-        return &emulator::sdlBackend();
+    if (emulator::windowedBackend().available()) {
+        return &emulator::windowedBackend();
     }
     if (emulator::displayNamed()) {
         error = "cannot open the display (" + emulator::displayError() +

@@ -505,4 +505,8 @@ const Backend& sdlBackend() {
     return backend;
 }
 
+const Backend& windowedBackend() {
+    return sdlBackend();
+}
+
 } // namespace emulator

@@ -8,11 +8,7 @@
 
 namespace emulator {
 
+// The windowed backend on the desktop; displayNamed() means $DISPLAY or $WAYLAND_DISPLAY.
 const Backend& sdlBackend();
-
-// Whether the environment names a display ($DISPLAY or $WAYLAND_DISPLAY), usable or not.
-bool displayNamed();
-// Why the named display could not be opened, once the backend has found it unavailable.
-std::string displayError();
 
 } // namespace emulator

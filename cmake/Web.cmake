@@ -1,0 +1,64 @@
+# The browser build (emscripten): the libraries Debian ships only for the host come from the cache
+# that scripts/web-libraries fills once, and the program is linked twice: as the page
+# (build/web/site/) and as a Node program for headless parity runs against the native build.
+
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web-libraries
+                OUTPUT_VARIABLE web_prefix OUTPUT_STRIP_TRAILING_WHITESPACE
+                RESULT_VARIABLE web_libraries_result)
+if(NOT web_libraries_result EQUAL 0)
+  message(FATAL_ERROR "scripts/web-libraries failed")
+endif()
+
+function(web_library name file includes)
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${web_prefix}/lib/${file}
+                                           INTERFACE_INCLUDE_DIRECTORIES "${includes}")
+endfunction()
+web_library(ZLIB::ZLIB libz.a ${web_prefix}/include)
+web_library(PNG::PNG libpng16.a ${web_prefix}/include)
+set_property(TARGET PNG::PNG PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+web_library(Freetype::Freetype libfreetype.a ${web_prefix}/include/freetype2)
+set_property(TARGET Freetype::Freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
+
+set(VANTREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+# Resource ids are told from pointers by being below 64 KiB, so static data starts above that. The
+# message loop and the About box's modal loop wait as written: asyncify lets them yield to the host.
+set(web_page_library ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site/library_vantrel.js)
+set(web_link_options -sGLOBAL_BASE=65536 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                     -sASYNCIFY_STACK_SIZE=65536 "SHELL:--js-library ${web_page_library}")
+
+# vantrel_web_programs(<target>): <target> becomes the page's program; <target>_node, from the same
+# sources and libraries, is the Node program that reads and writes the host's files.
+function(vantrel_web_programs target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(libraries ${target} LINK_LIBRARIES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  list(TRANSFORM sources PREPEND ${source_dir}/)
+
+  add_executable(${target}_node ${sources})
+  target_link_libraries(${target}_node PRIVATE ${libraries})
+  target_link_options(${target}_node PRIVATE ${web_link_options} -sNODERAWFS -sENVIRONMENT=node
+                                             -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${target} SUFFIX .js
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin LINK_DEPENDS ${web_page_library})
+  add_dependencies(${target}_node vantrel_level_files)
+
+  set(shell ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site)
+  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources/Level-0.txt@/vantrel/Level-0.txt")
+  foreach(font ${fonts})
+    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+  endforeach()
+  target_link_options(${target} PRIVATE ${web_link_options} -sENVIRONMENT=web ${packed}
+                                        "SHELL:--pre-js ${shell}/page.js" --emit-symbol-map)
+  set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTREL_WEB_SITE}
+                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${fonts}")
+  # The function names (for bench/web-size) stay out of the site.
+  add_custom_command(TARGET ${target} POST_BUILD
+                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${shell}/index.html
+                             ${VANTREL_WEB_SITE}/index.html
+                     COMMAND ${CMAKE_COMMAND} -E rename ${VANTREL_WEB_SITE}/${target}.js.symbols
+                             ${CMAKE_BINARY_DIR}/${target}.symbols)
+endfunction()

@@ -1,0 +1,36 @@
+// What the backend asks of the page (site/library_vantrel.js): the canvas, the title, the
+// orientation, the motion sensor and the stepped clock that tests drive the page with. The page
+// itself shows the end screen when the program has returned.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// Whether there is a page at all (not under Node).
+int vantrel_page_open();
+
+// Shows the screen's XRGB pixels on the canvas, sized to fill the viewport with whole pixels kept
+// crisp.
+void vantrel_page_present(const std::uint32_t* pixels, int width, int height);
+void vantrel_page_set_title(const char* utf8);
+// How the page is turned from the device's natural orientation: 0, 90, 180 or 270 degrees.
+int vantrel_page_orientation();
+// Whether the page runs on a device that may report its motion (a touch device with the motion
+// API); the program then finds an accelerometer. Where the browser asks first, the page offers
+// a one-tap "enable tilt".
+int vantrel_page_has_motion_sensor();
+// Calls back with each motion reading (accelerationIncludingGravity, m/s^2 in the device's frame)
+// whose three parts are all present and finite; the motion API of html5.h would report an absent
+// part as 0.
+void vantrel_page_listen_to_motion(void (*reading)(double x, double y, double z));
+// The canvas position (CSS pixels from its top left) in screen pixels; false outside it.
+int vantrel_page_screen_point(double cssX, double cssY, int* x, int* y);
+// Whether the page was opened with ?stepped: the clock then moves only as far as the page lets it
+// (see page.js), which makes a browser run repeat a headless run frame for frame.
+int vantrel_page_stepped();
+// Stepped clock: how far the program may run (microseconds), and that it now waits at an idle
+// moment whose end lies at or beyond that.
+double vantrel_page_allowed_until();
+void vantrel_page_reached(double allowedMicroseconds);
+}

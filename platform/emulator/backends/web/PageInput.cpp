@@ -1,0 +1,132 @@
+#include "PageInput.h"
+
+#include "KeyMap.h"
+#include "Page.h"
+
+#include <emscripten/html5.h>
+
+namespace emulator::web {
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr int kPadButtonA = 0; // the standard mapping's bottom face button
+constexpr int kPadLeft = 14;
+constexpr int kPadRight = 15;
+
+std::vector<PageInput> queued;
+bool padPressed[3] = {false, false, false};
+
+void queueKey(DeviceKey key, bool control) {
+    PageInput input{PageInput::Kind::Key};
+    input.virtualKey = key.virtualKey;
+    input.scanCode = key.scanCode;
+    input.control = control;
+    queued.push_back(input);
+}
+
+void queueTap(double cssX, double cssY) {
+    PageInput input{PageInput::Kind::Tap};
+    if (vantrel_page_screen_point(cssX, cssY, &input.x, &input.y))
+        queued.push_back(input);
+}
+
+// Keys the handheld has are taken from the page (no scrolling, no browser shortcut); others are
+// left to the browser.
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    DeviceKey key = deviceKeyFor(event->code);
+    if (key.virtualKey == 0)
+        return EM_FALSE;
+    queueKey(key, event->ctrlKey != 0);
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
+    if (event->button != 0)
+        return EM_FALSE;
+    queueTap(event->targetX, event->targetY);
+    return EM_TRUE;
+}
+
+// Taken, so the browser neither scrolls nor zooms nor sends the mouse events of a tap after it.
+EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        if (event->touches[i].isChanged)
+            queueTap(event->touches[i].targetX, event->touches[i].targetY);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onTouchOther(int, const EmscriptenTouchEvent*, void*) {
+    return EM_TRUE;
+}
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
+    if (event->deltaY == 0)
+        return EM_FALSE;
+    PageInput input{PageInput::Kind::Wheel};
+    input.wheelUp = event->deltaY < 0;
+    queued.push_back(input);
+    return EM_TRUE;
+}
+
+// A reading with a part absent or not finite is no reading (the page checks; see Page.h).
+void onMotion(double x, double y, double z) {
+    PageInput input{PageInput::Kind::Motion};
+    input.motion[0] = static_cast<float>(x);
+    input.motion[1] = static_cast<float>(y);
+    input.motion[2] = static_cast<float>(z);
+    queued.push_back(input);
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    PageInput input{PageInput::Kind::Visibility};
+    input.visible = event->hidden == 0;
+    queued.push_back(input);
+    return EM_FALSE;
+}
+
+} // namespace
+
+void listenToPage() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
+    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouseDown);
+    emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouchStart);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouchOther);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchOther);
+    emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, onWheel);
+    vantrel_page_listen_to_motion(onMotion);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);
+}
+
+// The pad's A button is the action key, the left and right of its direction pad the arrow keys;
+// each press counts once.
+void pollGamepads() {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    EmscriptenGamepadEvent pad{};
+    bool found = false;
+    for (int i = 0, count = emscripten_get_num_gamepads(); i < count && !found; ++i)
+        found =
+            emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
+    constexpr int kButtons[3] = {kPadButtonA, kPadLeft, kPadRight};
+    const DeviceKey keys[3] = {deviceKeyFor("Enter"), deviceKeyFor("ArrowLeft"),
+                               deviceKeyFor("ArrowRight")};
+    for (int b = 0; b < 3; ++b) {
+        bool down = found && kButtons[b] < pad.numButtons && pad.digitalButton[kButtons[b]];
+        if (down && !padPressed[b])
+            queueKey(keys[b], false);
+        padPressed[b] = down;
+    }
+}
+
+std::vector<PageInput> takeInput() {
+    std::vector<PageInput> taken;
+    taken.swap(queued);
+    return taken;
+}
+
+bool inputWaiting() {
+    return !queued.empty();
+}
+
+} // namespace emulator::web

@@ -1,0 +1,258 @@
+// The browser backend. The program runs as written: each idle moment yields to the page
+// (asyncify turns the wait into a return to the browser's event loop), where the page's events
+// are queued; they are delivered to the window system when the program idles next.
+//
+// Opened with ?stepped, the page runs the program on the virtual clock instead, as far as the page
+// allows: a test moves it frame by frame and sends real page events in between, so the canvas
+// must show what the native headless emulator's screenshot of the same moment shows.
+#include "KeyMap.h"
+#include "Page.h"
+#include "PageInput.h"
+
+#include "coredll/user/WindowSystem.h"
+#include "emulator/Backend.h"
+#include "emulator/Chrome.h"
+#include "emulator/backends/sdl/Tilt.h"
+#include "handset/DeviceProfile.h"
+#include "machine/Clock.h"
+#include "machine/Screen.h"
+#include "machine/Utf.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace emulator {
+namespace {
+
+constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a second at most
+constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
+constexpr std::int64_t kYieldMicroseconds = 1000;        // Sleep(0) on the virtual clock
+constexpr int kSteppedPollMilliseconds = 2;
+
+struct PageRun {
+    bool stepped = false;
+    bool active = true;
+    int rotation = 0;
+    std::int64_t lastPresent = -kPresentMicroseconds;
+    std::u16string shownTitle;
+};
+
+PageRun* run = nullptr;
+
+// --- presenting ---------------------------------------------------------------------------------
+
+void present() {
+    drawChrome(machine::screen());
+    const machine::Screen& shown = machine::screen();
+    vantrel_page_present(shown.pixels.data(), shown.width, shown.height);
+    std::u16string title = coredll::chromeView().title;
+    if (title != run->shownTitle) {
+        run->shownTitle = title;
+        vantrel_page_set_title(machine::utf8FromUtf16(title).c_str());
+    }
+    run->lastPresent = machine::nowMicroseconds();
+}
+
+void presentIfDue() {
+    if (machine::nowMicroseconds() - run->lastPresent >= kPresentMicroseconds)
+        present();
+}
+
+// --- input --------------------------------------------------------------------------------------
+
+// The page reports its motion in the device's frame; like a pad's reading it is taken in the frame
+// of the screen as the user sees it, where only the roll steers, and handed back in the device's.
+void applyMotion(const float metresPerSecondSquared[3]) {
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    if (!profile.hasAccelerometer)
+        return;
+    int rotation = coredll::displayRotation();
+    sdl::Vector3 device{metresPerSecondSquared[0], metresPerSecondSquared[1],
+                        metresPerSecondSquared[2]};
+    sdl::Vector3 screenReading = sdl::deviceFrameFromScreenFrame(device, (360 - rotation) % 360);
+    const float reading[3] = {screenReading.x, screenReading.y, screenReading.z};
+    sdl::Vector3 tilted =
+        sdl::deviceFrameFromScreenFrame(sdl::screenFrameFromPad(reading), rotation);
+    profile.accelerometerVector = {tilted.x, tilted.y, tilted.z};
+}
+
+void setActive(bool active) {
+    if (run->active == active)
+        return;
+    run->active = active;
+    coredll::setActive(active);
+}
+
+void deliver(const web::PageInput& input) {
+    using Kind = web::PageInput::Kind;
+    switch (input.kind) {
+    case Kind::Key:
+        coredll::pressKey(input.virtualKey, input.scanCode, input.control);
+        break;
+    case Kind::Tap:
+        coredll::tapScreen(input.x, input.y);
+        break;
+    case Kind::Wheel:
+        if (handset::deviceProfile().hasWheelKey) { // a device without one has nothing to turn
+            coredll::pressKey(input.wheelUp ? VK_UP : VK_DOWN, input.wheelUp
+                                                                   ? handset::kWheelUpScanCode
+                                                                   : handset::kWheelDownScanCode);
+        }
+        break;
+    case Kind::Motion:
+        applyMotion(input.motion);
+        break;
+    case Kind::Visibility:
+        setActive(input.visible);
+        break;
+    }
+}
+
+// A turn of the page is a turn of the device.
+void followOrientation() {
+    int rotation = vantrel_page_orientation();
+    if (rotation == run->rotation)
+        return;
+    run->rotation = rotation;
+    coredll::rotateDisplay(rotation);
+}
+
+bool orientationChanged() {
+    return vantrel_page_orientation() != run->rotation;
+}
+
+// Delivers what the page has queued; true when there was anything.
+bool deliverInput() {
+    web::pollGamepads();
+    bool any = orientationChanged();
+    followOrientation();
+    std::vector<web::PageInput> inputs = web::takeInput();
+    for (const web::PageInput& input : inputs)
+        deliver(input);
+    return any || !inputs.empty();
+}
+
+bool inputWaiting() {
+    web::pollGamepads();
+    return web::inputWaiting() || orientationChanged();
+}
+
+// --- idling on the page's clock
+// -------------------------------------------------------------------
+
+void idleInRealTime(coredll::IdleReason reason, DWORD milliseconds) {
+    bool waitForMessage = reason == coredll::IdleReason::WaitMessage;
+    std::int64_t deadline = machine::nowMicroseconds() +
+                            (waitForMessage ? kLongestWaitMicroseconds
+                                            : static_cast<std::int64_t>(milliseconds) * 1000);
+    do {
+        presentIfDue();
+        std::int64_t left = deadline - machine::nowMicroseconds();
+        emscripten_sleep(static_cast<unsigned>(std::clamp<std::int64_t>(left / 1000, 0, 16)));
+        if (deliverInput() && waitForMessage)
+            return;
+    } while (machine::nowMicroseconds() < deadline);
+}
+
+// --- idling on the stepped clock
+// ------------------------------------------------------------------
+
+std::int64_t allowedUntil() {
+    return static_cast<std::int64_t>(vantrel_page_allowed_until());
+}
+
+void advanceTo(std::int64_t time) {
+    if (time > machine::nowMicroseconds())
+        machine::advanceVirtualClock(time - machine::nowMicroseconds());
+}
+
+// Waits where a headless run would take the script's next step: once the idle moment reaches the
+// time the page allows, the canvas shows the screen and input from the page is delivered at the
+// end of the moment, as the headless backend delivers a script's event.
+void idleStepped(coredll::IdleReason reason, DWORD milliseconds) {
+    bool waitForMessage = reason == coredll::IdleReason::WaitMessage;
+    std::int64_t end = waitForMessage ? std::numeric_limits<std::int64_t>::max()
+                                      : machine::nowMicroseconds() +
+                                            (milliseconds == 0 ? kYieldMicroseconds
+                                                               : milliseconds * std::int64_t{1000});
+    std::int64_t reported = -1;
+    while (end >= allowedUntil() && !inputWaiting()) {
+        if (reported != allowedUntil()) {
+            reported = allowedUntil();
+            present();
+            vantrel_page_reached(static_cast<double>(reported));
+        }
+        emscripten_sleep(kSteppedPollMilliseconds);
+    }
+    advanceTo(waitForMessage ? allowedUntil() : end);
+    deliverInput();
+}
+
+void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
+    if (run->stepped)
+        idleStepped(reason, milliseconds);
+    else
+        idleInRealTime(reason, milliseconds);
+}
+
+// --- device hooks
+// ---------------------------------------------------------------------------------
+
+void playNotes(const SmiHapticsNote* notes, std::uint32_t count) {
+    std::uint32_t duration = 0;
+    for (std::uint32_t i = 0; i < count; ++i)
+        duration = std::min<std::uint32_t>(duration + notes[i].durationMs, 10000);
+    if (duration > 0)
+        emscripten_vibrate(static_cast<int>(duration));
+}
+
+// --- the contract
+// ---------------------------------------------------------------------------------
+
+bool available() {
+    return vantrel_page_open() != 0;
+}
+
+bool start(const Options& options, std::string&) {
+    run = new PageRun();
+    run->stepped = vantrel_page_stepped() != 0;
+    run->rotation = options.rotation;
+    machine::setClockMode(run->stepped ? machine::ClockMode::Virtual : machine::ClockMode::Real);
+    machine::resetClock();
+    handset::DeviceProfile& profile = handset::deviceProfile();
+    if (!options.accelerometerRefused && vantrel_page_has_motion_sensor())
+        profile.hasAccelerometer = true;
+    profile.onPlayNotes = playNotes;
+    web::listenToPage();
+    followOrientation();
+    coredll::setIdleHandler(onIdle);
+    return true;
+}
+
+void finish() {
+    coredll::setIdleHandler(nullptr);
+    handset::deviceProfile().onPlayNotes = nullptr;
+    present();
+    delete run;
+    run = nullptr;
+}
+
+} // namespace
+
+bool displayNamed() {
+    return false;
+}
+
+std::string displayError() {
+    return {};
+}
+
+const Backend& windowedBackend() {
+    static const Backend backend{"web", available, start, finish};
+    return backend;
+}
+
+} // namespace emulator

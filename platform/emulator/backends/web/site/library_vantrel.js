@@ -1,0 +1,79 @@
+// The page's side of the browser backend (declared in ../Page.h).
+mergeInto(LibraryManager.library, {
+  vantrel_page_open: function () {
+    return typeof document !== 'undefined' ? 1 : 0;
+  },
+
+  vantrel_page_present: function (pixels, width, height) {
+    var canvas = Module['canvas'];
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      Module['vantrelImage'] = null;
+      Module['vantrelFit']();
+    }
+    var image = Module['vantrelImage'];
+    if (!image) {
+      image = Module['vantrelImage'] = canvas.getContext('2d').createImageData(width, height);
+    }
+    // The screen's words are 0x00RRGGBB; the canvas wants R, G, B, A bytes.
+    var words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
+    var bytes = image.data;
+    for (var i = 0, j = 0; i < words.length; ++i, j += 4) {
+      var word = words[i];
+      bytes[j] = (word >>> 16) & 0xff;
+      bytes[j + 1] = (word >>> 8) & 0xff;
+      bytes[j + 2] = word & 0xff;
+      bytes[j + 3] = 0xff;
+    }
+    canvas.getContext('2d').putImageData(image, 0, 0);
+    Module['vantrelFrames'] = (Module['vantrelFrames'] || 0) + 1;
+  },
+
+  vantrel_page_set_title: function (utf8) {
+    document.title = UTF8ToString(utf8);
+  },
+
+  vantrel_page_orientation: function () {
+    var angle = screen.orientation ? screen.orientation.angle : window.orientation || 0;
+    return ((Math.round(angle / 90) % 4) + 4) % 4 * 90;
+  },
+
+  vantrel_page_has_motion_sensor: function () {
+    return typeof DeviceMotionEvent !== 'undefined' && navigator.maxTouchPoints > 0 ? 1 : 0;
+  },
+
+  vantrel_page_listen_to_motion: function (reading) {
+    window.addEventListener('devicemotion', function (event) {
+      var g = event.accelerationIncludingGravity;
+      if (!g || typeof g.x !== 'number' || typeof g.y !== 'number' || typeof g.z !== 'number' ||
+          !isFinite(g.x) || !isFinite(g.y) || !isFinite(g.z)) {
+        return;
+      }
+      {{{ makeDynCall('vddd', 'reading') }}}(g.x, g.y, g.z);
+    });
+  },
+
+  vantrel_page_screen_point: function (cssX, cssY, x, y) {
+    var canvas = Module['canvas'];
+    if (canvas.clientWidth <= 0 || canvas.clientHeight <= 0) return 0;
+    var px = Math.floor(cssX * canvas.width / canvas.clientWidth);
+    var py = Math.floor(cssY * canvas.height / canvas.clientHeight);
+    if (!(px >= 0 && px < canvas.width && py >= 0 && py < canvas.height)) return 0;
+    HEAP32[x >> 2] = px;
+    HEAP32[y >> 2] = py;
+    return 1;
+  },
+
+  vantrel_page_stepped: function () {
+    return Module['vantrelStepped'] ? 1 : 0;
+  },
+
+  vantrel_page_allowed_until: function () {
+    return Module['vantrelAllowedUntil'];
+  },
+
+  vantrel_page_reached: function (allowed) {
+    Module['vantrelReached'](allowed);
+  },
+});

@@ -1,0 +1,55 @@
+// Runs before the program: ties the module to the page (canvas, the program's name, the end
+// screen, the one-tap permission for tilt) and, with ?stepped, offers the stepped clock to tests:
+//   await Module.vantrelStep(frame)  runs the program up to the start of that 40 ms frame interval
+//                                    and resolves once it waits there, the canvas showing it.
+var Module = typeof Module !== 'undefined' ? Module : {};
+(function () {
+  var kFrameMicroseconds = 40000;
+  Module['canvas'] = document.getElementById('canvas');
+  // The program finds its level file beside itself, in the page's packed folder.
+  Module['thisProgram'] = '/vantrel/vantrel.exe';
+
+  Module['vantrelFit'] = function () {
+    var canvas = Module['canvas'];
+    var scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
+    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
+    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+  };
+  window.addEventListener('resize', function () { Module['vantrelFit'](); });
+
+  Module['onExit'] = function (code) {
+    document.getElementById('ended').hidden = false;
+  };
+  document.getElementById('restart').addEventListener('click', function () {
+    location.reload();
+  });
+
+  // Where the browser asks before it reports motion (on a touch device, where the program tilts),
+  // one tap on the button asks.
+  if (typeof DeviceMotionEvent !== 'undefined' && navigator.maxTouchPoints > 0 &&
+      typeof DeviceMotionEvent.requestPermission === 'function') {
+    var button = document.getElementById('tilt');
+    button.hidden = false;
+    button.addEventListener('click', function () {
+      DeviceMotionEvent.requestPermission().then(function () { button.hidden = true; },
+                                                 function () { button.hidden = true; });
+    });
+  }
+
+  Module['vantrelStepped'] = new URLSearchParams(location.search).has('stepped');
+  Module['vantrelAllowedUntil'] = 0;
+  var waiting = [];
+  Module['vantrelReached'] = function (allowed) {
+    Module['vantrelReachedAt'] = allowed;
+    waiting = waiting.filter(function (w) {
+      if (w.until > allowed) return true;
+      w.resolve();
+      return false;
+    });
+  };
+  Module['vantrelStep'] = function (frame) {
+    var until = frame * kFrameMicroseconds;
+    Module['vantrelAllowedUntil'] = Math.max(Module['vantrelAllowedUntil'], until);
+    return new Promise(function (resolve) { waiting.push({until: until, resolve: resolve}); });
+  };
+})();
