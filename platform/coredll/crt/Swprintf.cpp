@@ -1,5 +1,6 @@
-// swprintf on 16-bit strings: each directive is handed to the host's vswprintf with its argument
-// converted to what the host expects (WCHAR strings and characters widened to wchar_t).
+// swprintf on 16-bit strings: %s and %c are written here, code unit by code unit; every other
+// directive is handed to the host's vswprintf, whose output for those is ASCII. (Some C libraries'
+// wide output in the "C" locale refuses any text that is not ASCII, so no text goes through it.)
 #include "WideFormat.h"
 
 #include <climits>
@@ -94,26 +95,36 @@ bool formatReal(std::wstring& out, std::size_t room, const FormatDirective& d, v
     return false;
 }
 
-// %s and %c are wide (WCHAR) unless marked narrow with h.
+// %s and %c are wide (WCHAR) unless marked narrow with h. The precision cuts a string; the width
+// pads with spaces, on the left unless the '-' flag asks for the right (the '0' flag pads no text).
 bool formatText(std::wstring& out, std::size_t room, const FormatDirective& d, va_list& args) {
     bool narrow = d.length == "h";
     if (!narrow && d.length != "" && d.length != "l" && d.length != "w") {
         return false;
     }
+    std::wstring text;
     if (d.conversion == L'c') {
         int c = va_arg(args, int);
-        wint_t wide = narrow ? static_cast<unsigned char>(c) : static_cast<WCHAR>(c);
-        return hostFormat(out, room, hostSpec(d, L"l", L'c').c_str(), wide);
-    }
-    std::wstring text;
-    if (narrow) {
+        text = static_cast<wchar_t>(narrow ? static_cast<unsigned char>(c) : static_cast<WCHAR>(c));
+    } else if (narrow) {
         const char* string = va_arg(args, const char*);
         text = narrowToWide(string != nullptr ? string : "(null)");
     } else {
         const WCHAR* string = va_arg(args, const WCHAR*);
         text = coredll::widen(string != nullptr ? string : u"(null)");
     }
-    return hostFormat(out, room, hostSpec(d, L"l", L's').c_str(), text.c_str());
+    if (d.conversion == L's' && d.precision >= 0 &&
+        text.size() > static_cast<std::size_t>(d.precision)) {
+        text.resize(static_cast<std::size_t>(d.precision));
+    }
+    std::size_t width = d.width > 0 ? static_cast<std::size_t>(d.width) : 0;
+    std::size_t padding = width > text.size() ? width - text.size() : 0;
+    if (text.size() + padding > room) {
+        return false;
+    }
+    bool left = d.flags.find(L'-') != std::wstring::npos;
+    out.append(left ? 0 : padding, L' ').append(text).append(left ? padding : 0, L' ');
+    return true;
 }
 
 // Resolves '*' width and precision from the arguments, as the C library does: a negative width

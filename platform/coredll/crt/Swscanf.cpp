@@ -1,8 +1,11 @@
-// swscanf on 16-bit strings: the input is widened once, then each directive (with the literal text
-// before it) is handed to the host's vswscanf, followed by "%n" to learn how far it read.
+// swscanf on 16-bit strings: the input is widened once; literal text and the text fields (%s, %c,
+// %[) are read here, code unit by code unit, and each numeric directive is handed to the host's
+// vswscanf, followed by "%n" to learn how far it read. The host sees only the ASCII run ahead of
+// it: some C libraries' wide input in the "C" locale fails outright at any other code unit (even
+// one far beyond the number), and a number is ASCII anyway. White space is the C locale's: tab,
+// line feed, vertical tab, form feed, carriage return and space.
 #include "WideFormat.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -13,20 +16,41 @@ namespace {
 
 using coredll::FormatDirective;
 
-int hostScan(const wchar_t* input, const wchar_t* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    int result = std::vswscanf(input, format, arguments);
-    va_end(arguments);
-    return result;
-}
-
 struct Scan {
     std::wstring input;
     std::size_t position = 0;
     int assigned = 0;
     bool converted = false; // a conversion (assigned or suppressed) has completed
 };
+
+bool isSpace(wchar_t c) {
+    return c == L' ' || (c >= L'\t' && c <= L'\r');
+}
+
+void skipSpace(Scan& scan) {
+    while (scan.position < scan.input.size() && isSpace(scan.input[scan.position])) {
+        ++scan.position;
+    }
+}
+
+bool atEnd(const Scan& scan) {
+    return scan.position >= scan.input.size();
+}
+
+// The host's scan of the ASCII run at the scan's position. Input that ends there only because
+// other code units follow is a mismatch, not the end of the input.
+int hostScan(const Scan& scan, const wchar_t* format, ...) {
+    std::size_t end = scan.position;
+    while (end < scan.input.size() && scan.input[end] <= 0x7F) {
+        ++end;
+    }
+    std::wstring ascii = scan.input.substr(scan.position, end - scan.position);
+    va_list arguments;
+    va_start(arguments, format);
+    int result = std::vswscanf(ascii.c_str(), format, arguments);
+    va_end(arguments);
+    return result == EOF && end < scan.input.size() ? 0 : result;
+}
 
 // The result of one host call for one directive: how many fields it assigned (or EOF) and how
 // many characters it read (-1 when it did not get as far as the end of the directive).
@@ -46,14 +70,13 @@ std::wstring hostSpec(const FormatDirective& d, const std::wstring& length) {
 template <typename T> Step scanInto(Scan& scan, const std::wstring& piece, va_list& args) {
     Step step;
     T* destination = va_arg(args, T*);
-    step.result =
-        hostScan(scan.input.c_str() + scan.position, piece.c_str(), destination, &step.consumed);
+    step.result = hostScan(scan, piece.c_str(), destination, &step.consumed);
     return step;
 }
 
 Step scanWithout(Scan& scan, const std::wstring& piece) {
     Step step;
-    step.result = hostScan(scan.input.c_str() + scan.position, piece.c_str(), &step.consumed);
+    step.result = hostScan(scan, piece.c_str(), &step.consumed);
     return step;
 }
 
@@ -61,8 +84,7 @@ Step scanWithout(Scan& scan, const std::wstring& piece) {
 Step scanInteger(Scan& scan, const FormatDirective& d, va_list& args, bool& known) {
     const std::string& l = d.length;
     bool isSigned = d.conversion == L'd' || d.conversion == L'i';
-    std::wstring piece =
-        d.literal + hostSpec(d, l == "l" ? L"" : std::wstring(l.begin(), l.end())) + L"%n";
+    std::wstring piece = hostSpec(d, l == "l" ? L"" : std::wstring(l.begin(), l.end())) + L"%n";
     if (l.empty() || l == "l") {
         return isSigned ? scanInto<int>(scan, piece, args) : scanInto<unsigned>(scan, piece, args);
     }
@@ -93,8 +115,7 @@ Step scanInteger(Scan& scan, const FormatDirective& d, va_list& args, bool& know
 }
 
 Step scanReal(Scan& scan, const FormatDirective& d, va_list& args, bool& known) {
-    std::wstring piece = d.literal + hostSpec(d, std::wstring(d.length.begin(), d.length.end()));
-    piece += L"%n";
+    std::wstring piece = hostSpec(d, std::wstring(d.length.begin(), d.length.end())) + L"%n";
     if (d.length.empty()) {
         return scanInto<float>(scan, piece, args);
     }
@@ -108,28 +129,88 @@ Step scanReal(Scan& scan, const FormatDirective& d, va_list& args, bool& known) 
     return {};
 }
 
-// %s, %[ and %c store WCHARs: the host reads into a wchar_t buffer that can hold whatever is left
-// of the input, and the field is copied back unit by unit.
+// Whether a %[ field takes c: scanset is the set with its brackets. A ']' right after the opening
+// belongs to the set, and "a-z" is a range unless it runs backwards (then it is three characters).
+bool inScanset(const std::wstring& scanset, wchar_t c) {
+    std::size_t i = 1, last = scanset.size() - 1;
+    bool negated = scanset[i] == L'^';
+    i += negated ? 1 : 0;
+    bool found = false;
+    for (; i < last; ++i) {
+        wchar_t from = scanset[i];
+        if (i + 2 < last && scanset[i + 1] == L'-' && from <= scanset[i + 2]) {
+            found = found || (c >= from && c <= scanset[i + 2]);
+            i += 2;
+        } else {
+            found = found || c == from;
+        }
+    }
+    return found != negated;
+}
+
+bool takes(const FormatDirective& d, wchar_t c) {
+    return d.conversion == L'c' || (d.conversion == L's' ? !isSpace(c) : inScanset(d.scanset, c));
+}
+
+// %s, %[ and %c store WCHARs, as many as the width allows (one for %c without a width); %s and %[
+// end theirs with a zero.
 Step scanText(Scan& scan, const FormatDirective& d, va_list& args, bool& known) {
     if (!d.length.empty() && d.length != "l" && d.length != "w") {
         known = false;
         return {};
     }
-    WCHAR* destination = va_arg(args, WCHAR*);
-    std::size_t remaining = scan.input.size() - scan.position;
-    std::size_t width =
-        d.width >= 0 ? static_cast<std::size_t>(d.width) : (d.conversion == L'c' ? 1 : remaining);
-    std::wstring field(std::min(width, remaining) + 1, L'\0');
-    Step step;
-    step.result =
-        hostScan(scan.input.c_str() + scan.position,
-                 (d.literal + hostSpec(d, L"l") + L"%n").c_str(), field.data(), &step.consumed);
-    if (step.result == 1) {
-        std::size_t units = d.conversion == L'c' ? width : std::wcslen(field.c_str()) + 1;
-        std::transform(field.begin(), field.begin() + units, destination,
-                       [](wchar_t c) { return static_cast<WCHAR>(c); });
+    WCHAR* destination = d.suppress ? nullptr : va_arg(args, WCHAR*);
+    if (d.conversion == L's') {
+        skipSpace(scan);
     }
+    Step step;
+    if (atEnd(scan)) {
+        step.result = EOF;
+        return step;
+    }
+    std::size_t width = d.width > 0 ? static_cast<std::size_t>(d.width)
+                                    : (d.conversion == L'c' ? 1 : scan.input.size());
+    std::size_t start = scan.position, end = start;
+    while (end < scan.input.size() && end - start < width && takes(d, scan.input[end])) {
+        ++end;
+    }
+    if (end == start) {
+        return step; // nothing of the set
+    }
+    if (destination != nullptr) {
+        for (std::size_t i = start; i < end; ++i) {
+            *destination++ = static_cast<WCHAR>(scan.input[i]);
+        }
+        if (d.conversion != L'c') {
+            *destination = 0;
+        }
+        step.result = 1;
+    }
+    step.consumed = static_cast<int>(end - start);
     return step;
+}
+
+// Literal text of the format: white space takes any run of white space (none too), anything else
+// must come next in the input. False, with the count set to EOF for input that ended before any
+// conversion, when scanning ends here.
+bool matchLiteral(Scan& scan, const std::wstring& literal) {
+    for (wchar_t c : literal) {
+        if (isSpace(c)) {
+            skipSpace(scan);
+            continue;
+        }
+        if (atEnd(scan)) {
+            if (!scan.converted) {
+                scan.assigned = EOF;
+            }
+            return false;
+        }
+        if (scan.input[scan.position] != c) {
+            return false;
+        }
+        ++scan.position;
+    }
+    return true;
 }
 
 Step scanAssigning(Scan& scan, const FormatDirective& d, va_list& args, bool& known) {
@@ -139,11 +220,8 @@ Step scanAssigning(Scan& scan, const FormatDirective& d, va_list& args, bool& kn
     if (std::wcschr(L"fFeEgGaA", d.conversion) != nullptr) {
         return scanReal(scan, d, args, known);
     }
-    if (std::wcschr(L"sc[", d.conversion) != nullptr) {
-        return scanText(scan, d, args, known);
-    }
     if (d.conversion == L'p' && d.length.empty()) {
-        return scanInto<void*>(scan, d.literal + hostSpec(d, L"") + L"%n", args);
+        return scanInto<void*>(scan, hostSpec(d, L"") + L"%n", args);
     }
     known = false;
     return {};
@@ -155,16 +233,24 @@ bool scanDirective(Scan& scan, const FormatDirective& d, va_list& args) {
     if (d.hasConversion && (!d.valid || (storesCount && !d.length.empty() && d.length != "l"))) {
         return false;
     }
-    bool isField = d.hasConversion && d.conversion != L'%' && d.conversion != L'n';
+    if (!matchLiteral(scan, d.literal)) {
+        return false;
+    }
+    if (!d.hasConversion) {
+        return true;
+    }
+    bool isField = d.conversion != L'%' && d.conversion != L'n';
     bool assigns = isField && !d.suppress;
     bool known = true;
     Step step;
-    if (!d.hasConversion || d.conversion == L'n') {
-        step = scanWithout(scan, d.literal + L"%n");
+    if (d.conversion == L'n') {
+        step.consumed = 0;
     } else if (d.conversion == L'%') {
-        step = scanWithout(scan, d.literal + L"%%%n");
+        step = scanWithout(scan, L"%%%n");
+    } else if (std::wcschr(L"sc[", d.conversion) != nullptr) {
+        step = scanText(scan, d, args, known);
     } else if (d.suppress) {
-        step = scanWithout(scan, d.literal + hostSpec(d, L"") + L"%n");
+        step = scanWithout(scan, hostSpec(d, L"") + L"%n");
     } else {
         step = scanAssigning(scan, d, args, known);
     }

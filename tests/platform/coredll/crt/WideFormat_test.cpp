@@ -62,6 +62,15 @@ TEST(Swprintf, FormatsEachConversionAsTheDeviceRuntimeDoes) {
     }
 }
 
+TEST(Swprintf, PadsAndCutsTextBeyondAscii) {
+    WCHAR out[32];
+    EXPECT_EQ(
+        swprintf(out, 32, u"[%5s|%-3c|%.1s|%05s]", u"\x00E9\x2192", u'\xFEFF', u"\x3000z", u"a"),
+        19);
+    EXPECT_EQ(show(out), show(u"[   \x00E9\x2192|\xFEFF  |\x3000|    a]"));
+    EXPECT_EQ(swprintf(out, 4, u"%5s", u"\x00E9"), -1);
+}
+
 TEST(Swprintf, ReportsATextThatDoesNotFitAndLeavesAnEmptyString) {
     WCHAR buffer[8];
     EXPECT_EQ(swprintf(buffer, 8, u"%s-%d", u"abcd", 12), 7);
@@ -164,6 +173,41 @@ TEST(Swscanf, StopsAtTheFirstMismatchAndCountsOnlyAssignedFields) {
     EXPECT_EQ(swscanf(u"5", u"%q", &a), 0);
     WCHAR field[4];
     EXPECT_EQ(swscanf(u"abc", u"%[abc", field), 0);
+}
+
+// Text beyond ASCII anywhere in the input, before or after a number, in a field or a literal; white
+// space is only the C locale's (an ideographic space is a character like any other).
+TEST(Swscanf, ReadsTextBeyondAsciiWhateverTheHostLocale) {
+    struct Case {
+        const char16_t* input;
+        const char16_t* format;
+        int fields;
+        std::u16string text;
+        int number;
+    };
+    const Case cases[] = {
+        {u"12 \x00E9\x00E9", u"%d %s", 2, u"\x00E9\x00E9", 12},
+        {u"\x00E9t\x00E9 7", u"%s %d", 2, u"\x00E9t\x00E9", 7},
+        {u"\x2192 5", u"\x2192 %d%s", 1, u"", 5},
+        {u"\x3000"
+         u"5",
+         u"%d%s", 0, u"", 0},
+        {u"5\x3000x", u"%d%s", 2, u"\x3000x", 5},
+        {u"\xFEFF", u"%d%s", 0, u"", 0},
+        {u"b-a]x", u"%[]a-]%d", 0, u"", 0},
+        {u"c-a9", u"%[c-a]%d", 2, u"c-a", 9},
+        {u"ab", u"%3c%d", 1, u"ab", 0},
+    };
+    for (const Case& c : cases) {
+        WCHAR text[8] = {};
+        int number = 0;
+        bool textFirst = c.format[1] != u'd' && c.format[0] == u'%';
+        int fields = textFirst ? swscanf(c.input, c.format, text, &number)
+                               : swscanf(c.input, c.format, &number, text);
+        EXPECT_EQ(fields, c.fields) << show(c.input) << " with " << show(c.format);
+        EXPECT_EQ(show(text), show(c.text)) << show(c.input);
+        EXPECT_EQ(number, c.number) << show(c.input);
+    }
 }
 
 TEST(Swscanf, AStringFieldNeverWritesBeyondItsWidth) {
