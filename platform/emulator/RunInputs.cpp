@@ -1,10 +1,13 @@
 #include "RunInputs.h"
 
 #include "coredll/kernel/FileSystem.h"
+#include "coredll/kernel/ProgramPath.h"
 
 #include <dirent.h>
-#include <link.h>
 #include <sys/stat.h>
+#if !defined(__EMSCRIPTEN__)
+#include <link.h>
+#endif
 
 #include <string>
 #include <utility>
@@ -27,7 +30,11 @@ void addInput(Inputs& inputs, const std::string& path, const char* what) {
         inputs.push_back({status.st_dev, status.st_ino, what});
 }
 
+// A WebAssembly program is one module, with no libraries of its own to list.
 void addLibraries(Inputs& inputs) {
+#if defined(__EMSCRIPTEN__)
+    (void)inputs;
+#else
     dl_iterate_phdr(
         [](dl_phdr_info* library, std::size_t, void* into) {
             if (library->dlpi_name != nullptr && library->dlpi_name[0] == '/')
@@ -36,6 +43,7 @@ void addLibraries(Inputs& inputs) {
             return 0;
         },
         &inputs);
+#endif
 }
 
 // The folder of the program's module file name, as the program itself sees it on the device.
@@ -57,7 +65,7 @@ void addFilesBesideProgram(Inputs& inputs) {
 Inputs runInputs(const Options& options) {
     Inputs inputs;
     addInput(inputs, options.scriptPath, "the script");
-    addInput(inputs, "/proc/self/exe", "the program");
+    addInput(inputs, coredll::hostProgramPath(), "the program");
     addLibraries(inputs);
     addFilesBesideProgram(inputs);
     return inputs;
