@@ -16,6 +16,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     canvas.style.height = Math.floor(canvas.height * scale) + 'px';
   };
   window.addEventListener('resize', function () { Module['vantrelFit'](); });
+  Module['vantrelFit']();
 
   Module['onExit'] = function (code) {
     document.getElementById('ended').hidden = false;
@@ -25,14 +26,16 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   });
 
   // Where the browser asks before it reports motion (on a touch device, where the program tilts),
-  // one tap on the button asks.
+  // a button offers to ask, one tap; it shows only while no reading has come.
   if (typeof DeviceMotionEvent !== 'undefined' && navigator.maxTouchPoints > 0 &&
       typeof DeviceMotionEvent.requestPermission === 'function') {
     var button = document.getElementById('tilt');
-    button.hidden = false;
+    var moved = false;
+    var hide = function () { moved = true; button.hidden = true; };
+    window.addEventListener('devicemotion', hide, {passive: true});
+    setTimeout(function () { button.hidden = moved; }, 1000);
     button.addEventListener('click', function () {
-      DeviceMotionEvent.requestPermission().then(function () { button.hidden = true; },
-                                                 function () { button.hidden = true; });
+      DeviceMotionEvent.requestPermission().then(hide, hide);
     });
   }
 
