@@ -54,7 +54,7 @@ function(vantrel_web_programs target)
   target_link_options(${target} PRIVATE ${web_link_options} -sENVIRONMENT=web ${packed}
                                         "SHELL:--pre-js ${shell}/page.js" --emit-symbol-map)
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTREL_WEB_SITE}
-                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${fonts}")
+                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${shell}/index.html;${fonts}")
   # The function names (for bench/web-size) stay out of the site.
   add_custom_command(TARGET ${target} POST_BUILD
                      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${shell}/index.html
