@@ -59,22 +59,6 @@ void sampleIndices(std::vector<int>& indices, std::int64_t from, std::int64_t to
     }
 }
 
-RECT intersection(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    if (r.left > r.right) {
-        r.right = r.left;
-    }
-    if (r.top > r.bottom) {
-        r.bottom = r.top;
-    }
-    return r;
-}
-
-bool isEmpty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
-
 void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color) {
     if (area.left >= area.right || area.top >= area.bottom) {
         return;

@@ -6,6 +6,7 @@
 
 #include <ddraw.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,8 +41,22 @@ inline RECT wholeOf(const PixelBuffer& buffer) {
     return {0, 0, buffer.width, buffer.height};
 }
 
-RECT intersection(const RECT& a, const RECT& b);
-bool isEmpty(const RECT& r);
+// Inline: every blit and every draw of a composition clips with these.
+inline RECT intersection(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.left > r.right) {
+        r.right = r.left;
+    }
+    if (r.top > r.bottom) {
+        r.bottom = r.top;
+    }
+    return r;
+}
+
+inline bool isEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 // Source index for each destination position from..to-1 of a span of destinationLength mapped
 // onto sourceLength: floor(((2i + 1) * sourceLength) / (2 * destinationLength)), stepped

@@ -12,10 +12,6 @@ constexpr std::size_t kMostImages = 32;
 constexpr std::int64_t kMostPixelsPerImage = std::int64_t{1} << 22;
 constexpr std::size_t kMostPixelsInAll = std::size_t{1} << 23;
 
-bool sameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 std::size_t pixelsHeld(const std::vector<ScaledImage>& images) {
     std::size_t total = 0;
     for (const ScaledImage& image : images) {
@@ -76,24 +72,6 @@ void findDrawnPixels(ScaledImage& image) {
     }
 }
 
-// A sprite's rows are a few dozen pixels: copied in fixed-size blocks the compiler keeps inline
-// (the last block overlapping the one before it) instead of a call per row.
-inline void copyPixels(std::uint32_t* out, const std::uint32_t* in, std::size_t count) {
-    constexpr std::size_t block = 8;
-    if (count > 8 * block) {
-        std::memcpy(out, in, count * sizeof(*in));
-    } else if (count >= block) {
-        for (std::size_t i = 0; i + block < count; i += block) {
-            std::memcpy(out + i, in + i, block * sizeof(*in));
-        }
-        std::memcpy(out + count - block, in + count - block, block * sizeof(*in));
-    } else {
-        for (std::size_t i = 0; i < count; ++i) {
-            out[i] = in[i];
-        }
-    }
-}
-
 // Plain loops over whole words, which the compiler turns into vector blends.
 void blendRow(const std::uint32_t* __restrict in, const std::uint32_t* __restrict drawn,
               std::uint32_t* __restrict out, std::size_t count) {
@@ -109,58 +87,70 @@ void blendRowOver(const std::uint32_t* __restrict in, const std::uint32_t* __res
     }
 }
 
+// What drawing reads of an image, held in locals: the rows written are 32-bit words, which may
+// alias the image's int fields as far as the compiler knows, so reading those through the image
+// would load them again after every row.
+struct ImageRows {
+    const std::uint32_t* pixels;
+    const std::uint32_t* drawn;
+    const DrawnSpan* spans; // null when not keyed: every row is drawn in full
+    std::size_t width;
+};
+
 // The image's columns first..first+count-1 of one stored row into out: the drawn span copied
 // (blended where the key leaves holes in it); the columns around it keep their pixels, or take
-// under when overUniform.
-void drawRow(const ScaledImage& image, std::size_t row, std::size_t first, std::size_t count,
-             std::uint32_t* out, bool overUniform, std::uint32_t under) {
-    const std::size_t width = static_cast<std::size_t>(image.key.width);
-    const DrawnSpan span = image.key.keyed ? image.spans[row] : DrawnSpan{0, image.key.width, true};
+// under when overUniform (a template argument, so that each loop is compiled without its tests).
+template <bool overUniform>
+inline void drawRow(const ImageRows& image, std::size_t row, std::size_t first, std::size_t count,
+                    std::uint32_t* out, std::uint32_t under) {
+    const std::size_t width = image.width;
+    const DrawnSpan span =
+        image.spans != nullptr ? image.spans[row] : DrawnSpan{0, static_cast<int>(width), true};
     const std::size_t begin = std::max(first, static_cast<std::size_t>(span.begin));
     const std::size_t end = std::min(first + count, static_cast<std::size_t>(span.end));
     if (begin >= end) {
-        if (overUniform) {
+        if constexpr (overUniform) {
             std::fill_n(out, count, under);
         }
         return;
     }
-    if (overUniform) {
+    if constexpr (overUniform) {
         std::fill(out, out + (begin - first), under);
         std::fill(out + (end - first), out + count, under);
     }
     const std::size_t start = row * width + begin;
-    const std::uint32_t* in = image.pixels.data() + start;
+    const std::uint32_t* in = image.pixels + start;
     std::uint32_t* to = out + (begin - first);
     if (span.solid) {
-        copyPixels(to, in, end - begin);
-    } else if (overUniform) {
-        blendRowOver(in, image.drawn.data() + start, under, to, end - begin);
+        std::memcpy(to, in, (end - begin) * sizeof(*in));
+    } else if constexpr (overUniform) {
+        blendRowOver(in, image.drawn + start, under, to, end - begin);
     } else {
-        blendRow(in, image.drawn.data() + start, to, end - begin);
+        blendRow(in, image.drawn + start, to, end - begin);
     }
 }
 
+template <bool overUniform>
 void drawImage(const PixelBuffer& target, const RECT& destination, const RECT& clip,
-               const ScaledImage& image, bool overUniform, std::uint32_t under) {
+               const ScaledImage& image, std::uint32_t under) {
     if (isEmpty(clip)) {
         return;
     }
+    const ImageRows rows{image.pixels.data(), image.drawn.data(),
+                         image.key.keyed ? image.spans.data() : nullptr,
+                         static_cast<std::size_t>(image.key.width)};
     // clip lies inside destination, whose sides are the image's.
     const std::size_t first = static_cast<std::size_t>(std::int64_t{clip.left} - destination.left);
     const std::size_t count = static_cast<std::size_t>(clip.right - clip.left);
-    const int topRow = static_cast<int>(std::int64_t{clip.top} - destination.top);
-    for (int y = clip.top; y < clip.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(image.storedRow[topRow + (y - clip.top)]);
-        drawRow(image, row, first, count, rowOf(target, y) + clip.left, overUniform, under);
+    const int* storedRow = image.storedRow.data() + (std::int64_t{clip.top} - destination.top);
+    const std::size_t pitch = static_cast<std::size_t>(target.pitch);
+    std::uint32_t* out = rowOf(target, clip.top) + clip.left;
+    for (int y = clip.top; y < clip.bottom; ++y, ++storedRow, out += pitch) {
+        drawRow<overUniform>(rows, static_cast<std::size_t>(*storedRow), first, count, out, under);
     }
 }
 
 } // namespace
-
-bool ScaleKey::operator==(const ScaleKey& other) const {
-    return sameRect(sourceRect, other.sourceRect) && width == other.width &&
-           height == other.height && keyed == other.keyed && low == other.low && high == other.high;
-}
 
 bool scaleKeyFor(const RECT& destination, const RECT& sourceRect, const DDCOLORKEY* key,
                  ScaleKey& result) {
@@ -255,12 +245,12 @@ void ScaledImages::make(ScaledImage& image, const PixelBuffer& source, StretchSc
 
 void drawScaled(const PixelBuffer& target, const RECT& destination, const RECT& clip,
                 const ScaledImage& image) {
-    drawImage(target, destination, clip, image, false, 0);
+    drawImage<false>(target, destination, clip, image, 0);
 }
 
 void drawScaledOver(const PixelBuffer& target, const RECT& destination, const RECT& clip,
                     const ScaledImage& image, std::uint32_t under) {
-    drawImage(target, destination, clip, image, true, under);
+    drawImage<true>(target, destination, clip, image, under);
 }
 
 } // namespace ddraw

@@ -21,7 +21,14 @@ struct ScaleKey {
     std::uint32_t low;
     std::uint32_t high;
 
-    bool operator==(const ScaleKey& other) const;
+    // Inline: finding an image compares keys with each image held.
+    bool operator==(const ScaleKey& other) const {
+        return sourceRect.left == other.sourceRect.left && sourceRect.top == other.sourceRect.top &&
+               sourceRect.right == other.sourceRect.right &&
+               sourceRect.bottom == other.sourceRect.bottom && width == other.width &&
+               height == other.height && keyed == other.keyed && low == other.low &&
+               high == other.high;
+    }
 };
 
 // The key of stretchCopy's blit of sourceRect onto destination; false when the destination is too
