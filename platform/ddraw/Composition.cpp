@@ -97,10 +97,7 @@ void Surface::defer(const PendingDraw& draw) {
     }
 }
 
-void Surface::flush() {
-    if (pending.empty()) {
-        return;
-    }
+void Surface::performPending() {
     const PixelBuffer own = pixels();
     composeInto(own, wholeOf(own), 0, 0);
     dropPending();

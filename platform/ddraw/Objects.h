@@ -87,7 +87,10 @@ class Surface : public IDirectDrawSurface {
     int id() const { return id_; }
     bool isPrimary() const { return !ownPixels; }
     // The current pixels: for the primary surface, the screen as it is now (rotation resizes it).
-    PixelBuffer pixels() const;
+    // Inline for off-screen surfaces: every blit asks for its target's and its source's.
+    PixelBuffer pixels() const {
+        return ownPixels ? PixelBuffer{ownPixels.get(), width, height, width} : screenPixels();
+    }
     bool isBusy() const { return dc != nullptr || locked; }
 
     HRESULT blt(const RECT* destination, Surface* source, const RECT* sourceRect, DWORD flags,
@@ -101,12 +104,19 @@ class Surface : public IDirectDrawSurface {
     HRESULT describe(DDSURFACEDESC* desc) const;
 
     bool reads(const Surface* source) const;
-    // Performs the pending draws into the surface's own pixels.
-    void flush();
+    // Performs the pending draws into the surface's own pixels. Inline: every blit flushes its
+    // source, which has nothing pending almost always.
+    void flush() {
+        if (!pending.empty()) {
+            performPending();
+        }
+    }
 
   private:
+    PixelBuffer screenPixels() const;
     // Deferring.
     bool defers() const { return ownPixels != nullptr; }
+    void performPending();
     void defer(const PendingDraw& draw);
     void dropPending();
     // Before the content changes: draws that read this surface are done, images of it go stale.

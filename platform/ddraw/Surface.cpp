@@ -87,10 +87,7 @@ ULONG Surface::release() {
     return left;
 }
 
-PixelBuffer Surface::pixels() const {
-    if (ownPixels) {
-        return {ownPixels.get(), width, height, width};
-    }
+PixelBuffer Surface::screenPixels() const {
     machine::Screen& screen = machine::screen();
     // Trust the pixel vector over the recorded sides should the two ever disagree.
     const std::size_t available = screen.pixels.size();
