@@ -6,7 +6,7 @@
 // once, which gives the correctly rounded result in all but astronomically rare cases.
 //
 // No math header is included: these definitions are the declarations' own (and the host's
-// headers would spell the exception specification their own way).
+// headers would declare them with noexcept and attributes of their own).
 
 namespace {
 
