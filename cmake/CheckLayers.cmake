@@ -2,7 +2,9 @@
 #   - the product (app, game, level, render, device, setup) reaches the platform only through the
 #     API headers in platform/include, never through a platform folder's own headers;
 #   - platform/machine, the ground floor, includes no other platform folder and no API header;
-#   - the DLL stand-ins and device programs include nothing of the emulator front end.
+#   - the DLL stand-ins and device programs include nothing of the emulator front end;
+#   - the platform's own headers are named from one root, platform/ ("machine/Trace.h"), never
+#     as "platform/machine/Trace.h".
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
@@ -15,7 +17,8 @@ set(rules
   "app game level render device setup" "\"(${platform_folders})/"
   "platform/machine" "\"(platform/|emulator/|(${dll_folders})/)|<(${api_headers})\\.h>"
   "platform/coredll platform/aygshell platform/ddraw platform/handset platform/wceload platform/win32"
-  "\"(platform/)?emulator/")
+  "\"(platform/)?emulator/"
+  "platform tests bench tools" "#[ \t]*include[ \t]*\"platform/")
 
 set(violations 0)
 list(LENGTH rules count)
@@ -29,10 +32,13 @@ foreach(index RANGE 0 ${last} 2)
     file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp"
                               "${ROOT}/${folder}/*.c")
     foreach(source ${sources})
+      file(RELATIVE_PATH name "${ROOT}" "${source}")
+      if(name MATCHES "^tests/layers/") # the check's own fixtures of wrong includes
+        continue()
+      endif()
       file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
       foreach(line ${includes})
         if(line MATCHES "${forbidden}")
-          file(RELATIVE_PATH name "${ROOT}" "${source}")
           string(STRIP "${line}" line)
           message("${name}: ${line}: ${folder} may not include that")
           math(EXPR violations "${violations} + 1")

@@ -1,8 +1,8 @@
 // The window system's readers of resource data: dialog templates, accelerator tables, menus and
 // menu-bar records. The first byte picks the reader, the rest is the resource.
-#include "platform/aygshell/MenuResources.h"
-#include "platform/coredll/user/Accelerators.h"
-#include "platform/coredll/user/DialogTemplate.h"
+#include "aygshell/MenuResources.h"
+#include "coredll/user/Accelerators.h"
+#include "coredll/user/DialogTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 // loadLevel through the real file API, on a real temporary folder standing in for the device.
 #include "level/LevelLoader.h"
 
+#include "coredll/kernel/FileSystem.h"
 #include "game/Board.h"
 #include "machine/Faults.h"
-#include "platform/coredll/kernel/FileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // faults planned once it is over.
 #pragma once
 
-#include "platform/coredll/kernel/FileSystem.h"
-#include "platform/machine/Faults.h"
-#include "platform/machine/Trace.h"
+#include "coredll/kernel/FileSystem.h"
+#include "machine/Faults.h"
+#include "machine/Trace.h"
 #include "tests/platform/ProcessTesting.h"
 
 #include <gtest/gtest.h>

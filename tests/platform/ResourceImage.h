@@ -2,7 +2,7 @@
 // program's resource functions read, as the resource compiler would write them.
 #pragma once
 
-#include "platform/coredll/resources/ModuleResources.h"
+#include "coredll/resources/ModuleResources.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // The compiled resource script as the program finds it at run time.
-#include "platform/coredll/user/DialogTemplate.h"
+#include "coredll/user/DialogTemplate.h"
 #include "resources/resource.h"
 
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/emulator/FaultableCalls.h"
+#include "emulator/FaultableCalls.h"
 
 #include <gtest/gtest.h>
 

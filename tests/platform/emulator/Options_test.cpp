@@ -1,4 +1,4 @@
-#include "platform/emulator/Options.h"
+#include "emulator/Options.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/emulator/RegistryValue.h"
+#include "emulator/RegistryValue.h"
 
 #include <windows.h>
 

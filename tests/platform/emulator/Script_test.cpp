@@ -1,4 +1,4 @@
-#include "platform/emulator/Script.h"
+#include "emulator/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/emulator/Timeline.h"
+#include "emulator/Timeline.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The file and module-name API on a real temporary folder standing in for the device.
+#include "coredll/kernel/FileSystem.h"
 #include "machine/Faults.h"
-#include "platform/coredll/kernel/FileSystem.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

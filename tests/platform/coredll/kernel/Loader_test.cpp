@@ -1,5 +1,5 @@
-#include "platform/coredll/kernel/FileSystem.h"
-#include "platform/coredll/kernel/Loader.h"
+#include "coredll/kernel/FileSystem.h"
+#include "coredll/kernel/Loader.h"
 #include "tests/platform/ProcessTesting.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
-#include "platform/machine/Clock.h"
-#include "platform/machine/Trace.h"
+#include "machine/Clock.h"
+#include "machine/Trace.h"
 
 #include <windows.h>
 

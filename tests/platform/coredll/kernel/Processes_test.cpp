@@ -1,4 +1,4 @@
-#include "platform/coredll/kernel/KernelObjects.h"
+#include "coredll/kernel/KernelObjects.h"
 #include "tests/platform/DeviceTest.h"
 
 #include <windows.h>

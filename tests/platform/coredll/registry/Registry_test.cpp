@@ -1,4 +1,4 @@
-#include "platform/coredll/user/WindowSystem.h"
+#include "coredll/user/WindowSystem.h"
 
 #include "machine/Faults.h"
 

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "platform/coredll/user/Accelerators.h"
+#include "coredll/user/Accelerators.h"
 #include "tests/platform/ResourceImage.h"
 
 namespace {

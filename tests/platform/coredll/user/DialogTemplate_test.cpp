@@ -1,4 +1,4 @@
-#include "platform/coredll/user/DialogTemplate.h"
+#include "coredll/user/DialogTemplate.h"
 
 #include "tests/platform/DialogResources.h"
 

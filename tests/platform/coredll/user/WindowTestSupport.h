@@ -2,9 +2,9 @@
 // test, on a freshly reset window system.
 #pragma once
 
+#include "coredll/user/WindowManager.h"
+#include "coredll/user/WindowSystem.h"
 #include "machine/Screen.h"
-#include "platform/coredll/user/WindowManager.h"
-#include "platform/coredll/user/WindowSystem.h"
 
 #include <gtest/gtest.h>
 
