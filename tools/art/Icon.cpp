@@ -5,12 +5,15 @@
 #include "Bubble.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace {
 
 constexpr int iconSizes[] = {64, 48, 32, 16};
+constexpr int themeIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 // Red on top of blue and green: black outside the balls is the transparent part.
 Image drawIcon(int size) {
@@ -136,4 +139,18 @@ bool writeProgramIcon(const std::string& path) {
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);
+}
+
+bool writeThemeIcons(const std::string& folder) {
+    for (int size : themeIconSizes) {
+        const std::string side = std::to_string(size);
+        const std::filesystem::path apps =
+            std::filesystem::path(folder) / (side + "x" + side) / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(apps, error);
+        if (error || !writeKeyedPng(drawIcon(size), (apps / "vantrel.png").string())) {
+            return false;
+        }
+    }
+    return true;
 }

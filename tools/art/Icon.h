@@ -5,3 +5,7 @@
 #include <string>
 
 bool writeProgramIcon(const std::string& path);
+
+// The same drawing for desktop menus, at the .ico's sizes and at 128 and 256 pixels, as
+// <folder>/<N>x<N>/apps/vantrel.png: the layout of an icon theme such as hicolor.
+bool writeThemeIcons(const std::string& folder);

@@ -58,21 +58,38 @@ bool writeBmp(const Image& image, const std::string& path) {
     return static_cast<bool>(file);
 }
 
-bool writePng(const Image& image, const std::string& path, int zoom) {
+namespace {
+
+// Black pixels become transparent when keyed: the art's colour key, like the icon's mask.
+bool writeScaledPng(const Image& image, const std::string& path, int zoom, bool keyed) {
     png_image png = {};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width() * zoom);
     png.height = static_cast<png_uint_32>(image.height() * zoom);
-    png.format = PNG_FORMAT_RGB;
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(png.width) * png.height * 3);
+    png.format = keyed ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    const std::size_t channels = keyed ? 4 : 3;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(png.width) * png.height * channels);
     for (png_uint_32 y = 0; y < png.height; ++y) {
         for (png_uint_32 x = 0; x < png.width; ++x) {
             const Rgb p = image.at(static_cast<int>(x) / zoom, static_cast<int>(y) / zoom);
-            std::uint8_t* out = &rows[(static_cast<std::size_t>(y) * png.width + x) * 3];
+            std::uint8_t* out = &rows[(static_cast<std::size_t>(y) * png.width + x) * channels];
             out[0] = p.r;
             out[1] = p.g;
             out[2] = p.b;
+            if (keyed) {
+                out[3] = p == Rgb{} ? 0 : 255;
+            }
         }
     }
     return png_image_write_to_file(&png, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+}
+
+} // namespace
+
+bool writePng(const Image& image, const std::string& path, int zoom) {
+    return writeScaledPng(image, path, zoom, false);
+}
+
+bool writeKeyedPng(const Image& image, const std::string& path) {
+    return writeScaledPng(image, path, 1, true);
 }

@@ -38,3 +38,6 @@ class Image {
 bool writeBmp(const Image& image, const std::string& path);
 // A PNG for looking at the art, scaled up by an integer factor.
 bool writePng(const Image& image, const std::string& path, int zoom);
+// A PNG with an alpha channel in which black is transparent, as the colour key and the icon's
+// mask make it.
+bool writeKeyedPng(const Image& image, const std::string& path);
