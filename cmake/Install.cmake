@@ -1,0 +1,57 @@
+# The installed layout, as the device installs the game: the program, its level file, the
+# platform's libraries, the installer stand-in and Tollsen together in one folder of their own
+# (the program reads its level from its own folder), and a link to the program among the games'
+# commands (FHS and Debian keep games in games/ and their private files in lib/games/). Other
+# commands go to the GNU install dirs. Everything is one install component, so one package carries
+# all of it. Only the emulated handheld installs this way: the Windows build ships as a zip, the
+# browser's as a site.
+include(GNUInstallDirs)
+
+set(VANTREL_INSTALL_PROGRAMDIR lib/games/vantrel CACHE STRING
+    "Folder (under the install prefix) of the program, its level file and its libraries")
+set(VANTREL_INSTALL_GAMESDIR games CACHE STRING
+    "Folder (under the install prefix) of the link that starts the game")
+set(vantrel_installs_program_folder TRUE)
+if(WIN32 OR EMSCRIPTEN)
+  set(vantrel_installs_program_folder FALSE)
+endif()
+
+# Any other program installed among the commands (with the GNU install dirs) finds the platform's
+# libraries in the program's folder.
+file(RELATIVE_PATH vantrel_bin_to_program ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
+set(CMAKE_INSTALL_RPATH "$ORIGIN/${vantrel_bin_to_program}")
+
+# vantrel_install_in_program_folder([TARGETS <targets...>] [FILES <files...>])
+# Each installed binary finds its neighbours through a relative RPATH, wherever the folder is put.
+function(vantrel_install_in_program_folder)
+  cmake_parse_arguments(I "" "" "TARGETS;FILES" ${ARGN})
+  if(NOT vantrel_installs_program_folder)
+    return()
+  endif()
+  if(I_TARGETS)
+    set_target_properties(${I_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${I_TARGETS} RUNTIME DESTINATION ${VANTREL_INSTALL_PROGRAMDIR}
+                                 LIBRARY DESTINATION ${VANTREL_INSTALL_PROGRAMDIR})
+  endif()
+  if(I_FILES)
+    install(FILES ${I_FILES} DESTINATION ${VANTREL_INSTALL_PROGRAMDIR})
+  endif()
+endfunction()
+
+# vantrel_install_game_link(<program target>)
+# <gamesdir>/<name>: a relative link to the program in its folder. Started through it, the program
+# still finds its folder, since the kernel resolves the link for /proc/self/exe.
+function(vantrel_install_game_link target)
+  if(NOT vantrel_installs_program_folder)
+    return()
+  endif()
+  file(RELATIVE_PATH to_program ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}
+       ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
+  set(gamesdir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}")
+  set(name $<TARGET_FILE_NAME:${target}>)
+  install(CODE "
+    file(MAKE_DIRECTORY \"${gamesdir}\")
+    message(STATUS \"Installing: ${gamesdir}/${name}\")
+    file(CREATE_LINK \"${to_program}/${name}\" \"${gamesdir}/${name}\" SYMBOLIC)")
+endfunction()
