@@ -1,10 +1,10 @@
 # The installed layout, as the device installs the game: the program, its level file, the
 # platform's libraries, the installer stand-in and Tollsen together in one folder of their own
 # (the program reads its level from its own folder), and a link to the program among the games'
-# commands (FHS and Debian keep games in games/ and their private files in lib/games/). Other
-# commands go to the GNU install dirs. Everything is one install component, so one package carries
-# all of it. Only the emulated handheld installs this way: the Windows build ships as a zip, the
-# browser's as a site.
+# commands (FHS and Debian keep games in games/ and their private files in lib/games/), where the
+# commands that go with the game belong too. Everything is one install component, so one package
+# carries all of it. Only the emulated handheld installs this way: the Windows build ships as a
+# zip, the browser's as a site.
 include(GNUInstallDirs)
 
 set(VANTREL_INSTALL_PROGRAMDIR lib/games/vantrel CACHE STRING
@@ -16,11 +16,12 @@ if(WIN32 OR EMSCRIPTEN)
   set(vantrel_installs_program_folder FALSE)
 endif()
 
-# Any other program installed among the commands (with the GNU install dirs) finds the platform's
-# libraries in the program's folder.
-file(RELATIVE_PATH vantrel_bin_to_program ${CMAKE_INSTALL_FULL_BINDIR}
+# The way from the games' commands to the program's folder: the link's target, and the default
+# RPATH by which any other program installed beside the link (or in the GNU bindir, as deep under
+# the prefix) finds the platform's libraries.
+file(RELATIVE_PATH vantrel_games_to_program ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}
      ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
-set(CMAKE_INSTALL_RPATH "$ORIGIN/${vantrel_bin_to_program}")
+set(CMAKE_INSTALL_RPATH "$ORIGIN/${vantrel_games_to_program}")
 
 # vantrel_install_in_program_folder([TARGETS <targets...>] [FILES <files...>])
 # Each installed binary finds its neighbours through a relative RPATH, wherever the folder is put.
@@ -46,12 +47,10 @@ function(vantrel_install_game_link target)
   if(NOT vantrel_installs_program_folder)
     return()
   endif()
-  file(RELATIVE_PATH to_program ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}
-       ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
   set(gamesdir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}")
   set(name $<TARGET_FILE_NAME:${target}>)
   install(CODE "
     file(MAKE_DIRECTORY \"${gamesdir}\")
     message(STATUS \"Installing: ${gamesdir}/${name}\")
-    file(CREATE_LINK \"${to_program}/${name}\" \"${gamesdir}/${name}\" SYMBOLIC)")
+    file(CREATE_LINK \"${vantrel_games_to_program}/${name}\" \"${gamesdir}/${name}\" SYMBOLIC)")
 endfunction()
