@@ -8,15 +8,14 @@
 #include "bench/RatioReport.h"
 #include "coredll/kernel/FileSystem.h"
 #include "level/LevelLoader.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -37,12 +36,7 @@ std::string levelBytes(std::size_t size, std::string (*entry)(int)) {
         text.append(next.begin(), next.end());
     }
     text.resize(size / 2, u' ');
-    std::string bytes;
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
+    return testing_support::utf16le(text);
 }
 
 // The most entries a file can hold: each one a scan that reads a tag and stops.
@@ -93,32 +87,25 @@ const Content kContents[] = {
 class LevelFolder {
   public:
     LevelFolder() {
-        std::string pattern = (fs::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            root = pattern;
-        fs::create_directories(root / "bin");
-        coredll::setDeviceRoot(root.string());
+        fs::create_directories(root.path / "bin");
+        coredll::setDeviceRoot(root.path.string());
         coredll::setModuleFileName(u"\\bin\\vantrel");
     }
     ~LevelFolder() {
         coredll::setModuleFileName(u"");
         coredll::setDeviceRoot("/");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
-    void write(const std::string& bytes) const {
-        std::ofstream(root / "bin" / "Level-0.txt", std::ios::binary) << bytes;
-    }
+    void write(const std::string& bytes) const { root.write("bin/Level-0.txt", bytes); }
     // A file of that size that takes no disk space.
     bool writeSparse(std::uintmax_t size) const {
         write("");
         std::error_code error;
-        fs::resize_file(root / "bin" / "Level-0.txt", size, error);
+        fs::resize_file(root.path / "bin" / "Level-0.txt", size, error);
         return !error;
     }
 
   private:
-    fs::path root;
+    testing_support::TemporaryFolder root;
 };
 
 // Loads the level onto a board that holds one bubble off the field: a file that is read clears it

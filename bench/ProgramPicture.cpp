@@ -3,32 +3,32 @@
 #include "app/ShellState.h"
 #include "machine/Screen.h"
 #include "tests/support/PngImage.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-
-#include <stdlib.h>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
 // The program's screenshot of kPictureFrame at this screen size and the rig's tilt.
 bool programScreenshot(const ScreenSize& screen, testing_support::Image& image,
                        std::string& problem) {
-    std::string folder = (std::filesystem::temp_directory_path() / "vantrel-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) {
-        problem = "cannot make a temporary folder";
+    std::optional<testing_support::TemporaryFolder> folder;
+    try {
+        folder.emplace();
+    } catch (const std::runtime_error& error) {
+        problem = error.what();
         return false;
     }
-    const std::string shot = folder + "/frame.png";
+    const std::string shot = folder->file("frame.png");
     const std::string command = std::string("'") + VANTREL_PROGRAM + "' --headless --screen " +
                                 sizeName(screen) + " --tilt " + kRigTiltOption + " --frames " +
                                 std::to_string(kPictureFrame + 1) + " --screenshot " +
                                 std::to_string(kPictureFrame) + ":'" + shot + "' >/dev/null";
     const bool ran = std::system(command.c_str()) == 0;
     const bool read = ran && testing_support::readPng(shot, image);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (!read) {
         problem = "the program's screenshot could not be taken: " + command;
     }

@@ -5,13 +5,29 @@ if(NOT VANTREL_FUZZ AND NOT WIN32 AND NOT EMSCRIPTEN)
   include(GoogleTest)
 endif()
 
-# vantrel_test(NAME <name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest executable; every test case becomes a CTest case.
+# vantrel_test_programs(<executable> <MACRO>=<target>...)
+# The executable runs those programs: they are built first, and each MACRO is the path of its
+# program's file.
+function(vantrel_test_programs executable)
+  foreach(program IN LISTS ARGN)
+    string(REPLACE "=" ";" program ${program})
+    list(GET program 0 macro)
+    list(GET program 1 target)
+    add_dependencies(${executable} ${target})
+    target_compile_definitions(${executable} PRIVATE ${macro}="$<TARGET_FILE:${target}>")
+  endforeach()
+endfunction()
+
+# vantrel_test(NAME <Subject>_test SOURCES <files...> LIBS <targets...> [PROGRAMS <MACRO>=<target>...])
+# One GoogleTest executable; every test case becomes a CTest case. Test executables are named
+# <Subject>_test, Subject in UpperCamelCase: the one source's subject, or the area's for several.
+# PROGRAMS as for vantrel_test_programs.
 function(vantrel_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;PROGRAMS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  vantrel_test_programs(${T_NAME} ${T_PROGRAMS})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120
                        PROPERTIES ENVIRONMENT "VANTREL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
                                   ${VANTREL_SANITIZER_TEST_PROPERTIES})

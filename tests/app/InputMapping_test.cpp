@@ -27,7 +27,7 @@ class InputMapping : public ::testing::Test {
     void TearDown() override { machine::clearFaults(); }
 
     AimControl aim;
-    TraceCapture trace;
+    testing_support::TraceCapture trace;
 };
 
 TEST_F(InputMapping, KeysNudgeOrFire) {

@@ -22,7 +22,7 @@ class FeedbackTest : public ::testing::Test {
     }
     void TearDown() override { machine::clearFaults(); }
 
-    TraceCapture trace;
+    testing_support::TraceCapture trace;
 };
 
 TEST_F(FeedbackTest, NoteFollowsTheHapticCapabilities) {

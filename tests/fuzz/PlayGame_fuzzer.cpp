@@ -14,6 +14,8 @@
 #include "render/DrawList.h"
 #include "render/Scene.h"
 #include "render/Viewport.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <windows.h>
@@ -37,25 +39,15 @@ void require(bool condition) {
     }
 }
 
-std::string deviceRoot;
-
-void removeDeviceRoot() {
-    std::filesystem::remove_all(deviceRoot);
-}
-
 // A private device root with the program's folder in it, made once per process and removed at
 // its end.
 const std::string& levelPath() {
+    static const testing_support::TemporaryFolder root;
     static const std::string path = [] {
-        char folder[] = "/tmp/vantrel-play-fuzz-XXXXXX";
-        require(mkdtemp(folder) != nullptr);
-        std::string root = folder;
-        deviceRoot = root;
-        std::atexit(removeDeviceRoot);
-        require(std::filesystem::create_directory(root + "/Game"));
-        coredll::setDeviceRoot(root);
+        require(std::filesystem::create_directory(root.path / "Game"));
+        coredll::setDeviceRoot(root.path.string());
         coredll::setModuleFileName(u"\\Game\\Vantrel.exe");
-        return root + "/Game/Level-0.txt";
+        return root.file("Game/Level-0.txt");
     }();
     return path;
 }
@@ -97,18 +89,10 @@ std::string levelNumber(FuzzedDataProvider& input) {
     }
 }
 
-// Rows of touching bubbles from the ceiling down, so shots land, clusters fall and restarts come.
 std::string denseLevel(FuzzedDataProvider& input) {
-    std::string text;
     int rows = input.ConsumeIntegralInRange(1, 8);
-    for (int row = 0; row < rows; ++row) {
-        int shift = row % 2 == 0 ? 32 : 64;
-        for (int x = shift; x <= 480; x += 64) {
-            text += "b " + std::to_string(x) + " " + std::to_string(32 + row * 56) + " " +
-                    std::to_string(input.ConsumeIntegralInRange(0, 3)) + "\r\n";
-        }
-    }
-    return text;
+    return testing_support::denseLevel(rows,
+                                       [&input] { return input.ConsumeIntegralInRange(0, 3); });
 }
 
 std::string entryLevel(FuzzedDataProvider& input) {
@@ -140,10 +124,7 @@ void writeLevelFile(FuzzedDataProvider& input) {
         if (input.ConsumeBool()) {
             bytes += "\xFF\xFE";
         }
-        for (char c : text) {
-            bytes += c;
-            bytes += '\0';
-        }
+        bytes += testing_support::utf16le(text);
     }
     FILE* file = std::fopen(levelPath().c_str(), "wb");
     require(file != nullptr);

@@ -8,6 +8,7 @@
 #include "handset/DeviceProfile.h"
 #include "level/LevelLoader.h"
 #include "machine/Faults.h"
+#include "tests/support/LevelFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,8 @@ std::vector<Snapshot> snapshot(const Board& board) {
 class GameTest : public ::testing::Test {
   protected:
     GameTest() {
-        std::filesystem::create_directories(root + "/Game");
-        coredll::setDeviceRoot(root);
+        std::filesystem::create_directories(root.file("Game"));
+        coredll::setDeviceRoot(root.path.string());
         coredll::setModuleFileName(u"\\Game\\Vantrel.exe");
         handset::resetDeviceProfile();
         machine::clearFaults();
@@ -64,10 +64,7 @@ class GameTest : public ::testing::Test {
     }
 
     void writeLevelFile(const std::u16string& text) {
-        std::ofstream file(root + "/Game/Level-0.txt", std::ios::binary);
-        for (char16_t unit : text) {
-            file.put(static_cast<char>(unit & 0xFF)).put(static_cast<char>(unit >> 8));
-        }
+        root.write("Game/Level-0.txt", testing_support::utf16le(text));
     }
 
     // Steps from the fire request until the shot has come to rest; fails after a screen's worth
@@ -100,9 +97,8 @@ class GameTest : public ::testing::Test {
         return out;
     }
 
-    testing_support::TemporaryFolder temporary;
-    const std::string root = temporary.path.string();
-    TraceCapture trace;
+    testing_support::TemporaryFolder root;
+    testing_support::TraceCapture trace;
     Board board;
     AimControl aim;
     Feedback feedback;

@@ -4,6 +4,7 @@
 #include "coredll/kernel/FileSystem.h"
 #include "game/Board.h"
 #include "machine/Faults.h"
+#include "tests/support/LevelFile.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf16le(const std::u16string& text) {
-    std::string bytes;
-    for (char16_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
-}
+using testing_support::utf16le;
 
 // The host name, below the device root, of an ASCII Windows path.
 std::string hostName(const std::u16string& windowsPath) {
@@ -39,8 +32,8 @@ std::string hostName(const std::u16string& windowsPath) {
 class LoadLevelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        fs::create_directory(root + "/bin");
-        coredll::setDeviceRoot(root);
+        fs::create_directory(root.file("bin"));
+        coredll::setDeviceRoot(root.path.string());
         coredll::setModuleFileName(u"\\bin\\vantrel");
     }
     void TearDown() override {
@@ -48,23 +41,19 @@ class LoadLevelTest : public ::testing::Test {
         coredll::setDeviceRoot("/");
         coredll::setModuleFileName(u"");
     }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(root + "/" + name, std::ios::binary) << bytes;
-    }
     // A board with a level on it, as on a restart.
     void playLevel(Board& board) {
         board.parseLevel(u"R 32 32 1\r\nG 96 32 2\r\n");
         board.fire(5.0f);
     }
 
-    testing_support::TemporaryFolder temporary;
-    const std::string root = temporary.path.string();
+    testing_support::TemporaryFolder root;
 };
 
 TEST_F(LoadLevelTest, LoadsTheNumberedFileBesideTheModule) {
-    write("bin/Level-0.txt", utf16le(u"# level 0\r\nR 256 32 4\r\nG 192 32 1\r\n"));
-    write("bin/Level-12.txt", utf16le(u"R 1 2 7"));
-    write("bin/Level--1.txt", utf16le(u"R 1 2 5"));
+    root.write("bin/Level-0.txt", utf16le(u"# level 0\r\nR 256 32 4\r\nG 192 32 1\r\n"));
+    root.write("bin/Level-12.txt", utf16le(u"R 1 2 7"));
+    root.write("bin/Level--1.txt", utf16le(u"R 1 2 5"));
     Board board;
     loadLevel(&board, 0);
     ASSERT_EQ(board.bubbleCount(), 3);
@@ -78,14 +67,14 @@ TEST_F(LoadLevelTest, LoadsTheNumberedFileBesideTheModule) {
 
 TEST_F(LoadLevelTest, AModuleNameWithoutBackslashLooksInTheRoot) {
     coredll::setModuleFileName(u"vantrel");
-    write("Level-0.txt", utf16le(u"R 1 2 3"));
+    root.write("Level-0.txt", utf16le(u"R 1 2 3"));
     Board board;
     loadLevel(&board, 0);
     EXPECT_EQ(board.bubbleCount(), 2);
 }
 
 TEST_F(LoadLevelTest, AnOddSizeEndsWithTheStrayByteAsTheLastUnit) {
-    write("bin/Level-0.txt", utf16le(u"R 1 2 ") + "7");
+    root.write("bin/Level-0.txt", utf16le(u"R 1 2 ") + "7");
     Board board;
     loadLevel(&board, 0);
     ASSERT_EQ(board.bubbleCount(), 2);
@@ -109,10 +98,10 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
         {"4 GiB and 16 bytes", nullptr, (std::uint64_t{1} << 32) + 16},
     };
     for (const Case& c : cases) {
-        fs::remove(root + "/bin/Level-0.txt");
+        fs::remove(root.file("bin/Level-0.txt"));
         if (c.size != 0) {
-            write("bin/Level-0.txt", "");
-            ASSERT_EQ(truncate((root + "/bin/Level-0.txt").c_str(), c.size), 0);
+            root.write("bin/Level-0.txt", "");
+            ASSERT_EQ(truncate(root.file("bin/Level-0.txt").c_str(), c.size), 0);
         }
         machine::clearFaults();
         if (c.fault != nullptr) {
@@ -135,8 +124,8 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
 }
 
 TEST_F(LoadLevelTest, AFileOfTheLargestLevelSizeIsRead) {
-    write("bin/Level-0.txt", utf16le(u"R 1 2 3;"));
-    ASSERT_EQ(truncate((root + "/bin/Level-0.txt").c_str(), kLargestLevelFile), 0);
+    root.write("bin/Level-0.txt", utf16le(u"R 1 2 3;"));
+    ASSERT_EQ(truncate(root.file("bin/Level-0.txt").c_str(), kLargestLevelFile), 0);
     Board board;
     loadLevel(&board, 0);
     EXPECT_EQ(board.bubbleCount(), 2);
@@ -144,7 +133,7 @@ TEST_F(LoadLevelTest, AFileOfTheLargestLevelSizeIsRead) {
 
 // A failed read reads nothing, so the level is an empty text.
 TEST_F(LoadLevelTest, AFailedReadParsesWhatWasReadWhichIsNothing) {
-    write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
+    root.write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
     machine::failCall("ReadFile");
     Board board;
     playLevel(board);
@@ -158,8 +147,8 @@ TEST_F(LoadLevelTest, AFolderTooLongForTheFileNameIsNotOpened) {
     for (int folderLength : {246, 247}) {
         std::u16string folder = u"\\" + std::u16string(folderLength, u'd');
         std::u16string full = folder + u"\\Level-0.txt";
-        fs::create_directory(root + "/" + hostName(folder));
-        write(hostName(full.substr(0, 259)), utf16le(u"R 1 2 3"));
+        fs::create_directory(root.file(hostName(folder)));
+        root.write(hostName(full.substr(0, 259)), utf16le(u"R 1 2 3"));
         coredll::setModuleFileName(folder + u"\\vantrel");
         Board board;
         loadLevel(&board, 0);
@@ -170,7 +159,7 @@ TEST_F(LoadLevelTest, AFolderTooLongForTheFileNameIsNotOpened) {
 // A module name cut to the buffer has its last backslash in an ancestor folder, whose level is not
 // the program's: a name that did not fit is an unreadable level, whatever folder it seems to name.
 TEST_F(LoadLevelTest, AModuleNameThatDidNotFitIsAnUnreadableLevel) {
-    write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
+    root.write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
     struct Case {
         std::u16string name;
         bool loads;
@@ -210,8 +199,8 @@ TEST_F(LoadLevelTest, AFileTooLargeForMemoryLeavesTheBoardAsItWas) {
     GTEST_SKIP() << "the address sanitizer needs more address space than this test allows";
 #endif
 #endif
-    write("bin/Level-0.txt", "");
-    ASSERT_EQ(truncate((root + "/bin/Level-0.txt").c_str(), 0xFFFFFFF0u), 0);
+    root.write("bin/Level-0.txt", "");
+    ASSERT_EQ(truncate(root.file("bin/Level-0.txt").c_str(), 0xFFFFFFF0u), 0);
     EXPECT_EXIT(loadWithLittleMemory(), ::testing::ExitedWithCode(0), "");
 }
 

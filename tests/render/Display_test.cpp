@@ -1,7 +1,7 @@
 #include "render/Display.h"
 
 #include "app/ShellState.h"
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 using namespace ddraw_testing;
 
@@ -17,7 +17,6 @@ class Display : public ::testing::Test {
     void TearDown() override {
         ReleaseDisplay();
         machine::clearFaults();
-        machine::setTraceSink(nullptr);
     }
     static void setClient(LONG width, LONG height, LONG screenX, LONG screenY) {
         clientRect = {0, 0, width, height};
@@ -91,8 +90,8 @@ TEST_F(Display, ReleaseDisplayReleasesWhatExistsAndTwiceIsHarmless) {
 TEST_F(Display, PresentCopiesTheClientSizedBlockOntoTheClientArea) {
     ASSERT_TRUE(CreateDirectDraw(nullptr));
     ASSERT_TRUE(CreateSurfaces(nullptr));
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
     DDBLTFX fx = fillWith(0x00FF00);
     backBuffer->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     PresentFrame();
@@ -111,8 +110,8 @@ TEST_F(Display, ClientThatOutgrewTheBackBufferShowsTheCoveredPart) {
     ASSERT_TRUE(CreateSurfaces(nullptr)); // 268 x 268 for the portrait client
     machine::screen().resize(320, 240);
     setClient(320, 188, 0, 26);
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
     PresentFrame();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(R"("dst":[0,26,268,214],)"), std::string::npos) << lines[0];

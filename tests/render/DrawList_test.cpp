@@ -1,7 +1,7 @@
 #include "render/DrawList.h"
 
-#include "tests/platform/ddraw/DirectDrawTesting.h"
 #include "tests/render/RectPrinting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 #include <limits>
 
@@ -34,8 +34,8 @@ TEST_F(DrawListBlit, WithNoEntriesOnlyFillsBlack) {
     IDirectDrawSurface* back = offscreen(6, 6);
     DDBLTFX fx = fillWith(0xFFFFFF);
     back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
 
     DrawList list;
     list.blit(sprites, back, 3, 4);
@@ -57,8 +57,8 @@ TEST_F(DrawListBlit, MovesEveryDestinationByTheOffsetsAndKeysOutBlack) {
     DDCOLORKEY black = {0, 0};
     sprites->SetColorKey(DDCKEY_SRCBLT, &black);
     IDirectDrawSurface* back = offscreen(8, 8);
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
 
     DrawList list;
     list.add(RECT{0, 0, 4, 4}, RECT{0, 0, 4, 4});

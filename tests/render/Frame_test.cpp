@@ -8,7 +8,7 @@
 #include "render/DrawList.h"
 #include "render/Scene.h"
 #include "render/Viewport.h"
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 using namespace ddraw_testing;
 

@@ -14,8 +14,8 @@ std::vector<std::int64_t> joined(std::vector<std::int64_t> a, const std::vector<
 
 TEST(AboutBox, CtrlAAndTheHelpMenuOpenItAndFramesStopUntilItCloses) {
     for (const char* opener : {"ctrl A", "menu about"}) {
-        Folder folder;
-        std::string shot = folder.path() + "/about.png";
+        TemporaryFolder folder;
+        std::string shot = folder.file("about.png");
         Outcome run = play(folder, std::string("5 ") + opener + "\n12 dialog ok\n",
                            {"--frames", "15", "--screenshot", "8:" + shot});
         EXPECT_EQ(run.exitCode, 0) << opener << ": " << run.errors;
@@ -49,7 +49,7 @@ TEST(AboutBox, ReturnClosesItAndNothingElseButCloseDoes) {
          "2 ctrl A\n4 key 27\n5 tap 100 100\n6 softkey left\n7 softkey right\n9 dialog close\n", 9},
     };
     for (const Case& c : cases) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(folder, c.script, {"--frames", "11"});
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.errors;
         EXPECT_EQ(presentTimes(run),
@@ -60,7 +60,7 @@ TEST(AboutBox, ReturnClosesItAndNothingElseButCloseDoes) {
 }
 
 TEST(AboutBox, TheFrameBudgetEndsARunWithTheBoxOpen) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "2 ctrl A\n", {"--frames", "6"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(presentTimes(run), frameTimesBetween(0, 1));

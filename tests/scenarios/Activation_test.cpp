@@ -8,7 +8,7 @@ namespace scenario {
 namespace {
 
 TEST(Activation, DeactivateStopsFramesAndActivateResumesWithoutABurst) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "5 deactivate\n100 activate\n", {"--frames", "103"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::int64_t> expected = frameTimesBetween(0, 4);
@@ -19,7 +19,7 @@ TEST(Activation, DeactivateStopsFramesAndActivateResumesWithoutABurst) {
 }
 
 TEST(Activation, WithoutADisplayTheGameStillStepsEveryFrame) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run =
         play(folder, "", {"--frames", "6", "--tilt", "0,0,-1", "--fail", "DirectDrawCreate"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;

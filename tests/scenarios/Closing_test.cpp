@@ -8,7 +8,7 @@ namespace {
 
 TEST(Closing, TheOkSoftKeyCtrlQAndTheSystemCloseEndWithExitCodeZero) {
     for (const char* command : {"softkey left", "ctrl Q", "close"}) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(folder, std::string("5 ") + command + "\n", {"--frames", "50"});
         EXPECT_EQ(run.exitCode, 0) << command << ": " << run.errors;
         ASSERT_FALSE(run.trace.empty()) << command;
@@ -18,7 +18,7 @@ TEST(Closing, TheOkSoftKeyCtrlQAndTheSystemCloseEndWithExitCodeZero) {
 }
 
 TEST(Closing, TheHelpSoftKeyAndOtherLettersDoNotClose) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "5 softkey right\n6 softkey right\n7 ctrl W\n", {"--frames", "10"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(presentTimes(run), frameTimesBetween(0, 9));

@@ -35,15 +35,15 @@ std::vector<std::string> arguments(std::vector<std::string> base, const std::str
     return base;
 }
 
-std::string emptyDeviceRoot(const Folder& folder) {
-    std::filesystem::path root = std::filesystem::path(folder.path()) / "device";
+std::string emptyDeviceRoot(const TemporaryFolder& folder) {
+    std::filesystem::path root = folder.path / "device";
     std::filesystem::create_directories(root);
     return root.string();
 }
 
 TEST(Failures, WithoutADisplayTheGameStepsAt25FramesPerSecondAndDrawsNothing) {
     for (const char* fault : {"DirectDrawCreate", "SetCooperativeLevel", "CreateSurface:1"}) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run =
             play(folder, "3 key RETURN\n", {"--frames", "10", "--tilt", "0,1,0", "--fail", fault});
         EXPECT_EQ(run.exitCode, 0) << fault << ": " << run.errors;
@@ -56,7 +56,7 @@ TEST(Failures, WithoutADisplayTheGameStepsAt25FramesPerSecondAndDrawsNothing) {
 }
 
 TEST(Failures, WithoutABackBufferThereIsNoSpriteSurfaceAndNoBlit) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "3 key RETURN\n",
                        {"--frames", "10", "--tilt", "0,1,0", "--fail", "CreateSurface:2"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -68,7 +68,7 @@ TEST(Failures, WithoutABackBufferThereIsNoSpriteSurfaceAndNoBlit) {
 }
 
 TEST(Failures, WithoutASpriteSurfaceFramesAreClearedAndPresentedWithoutSprites) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "", {"--frames", "5", "--fail", "CreateSurface:3"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(callsOf(run, "CreateSurface").size(), 2u);
@@ -81,11 +81,11 @@ TEST(Failures, WithoutASpriteSurfaceFramesAreClearedAndPresentedWithoutSprites) 
 // The sprite surface keeps what DirectDraw made it with: every blit still happens, from a blank
 // sheet, so the board shows nothing but that content.
 TEST(Failures, WithoutTheSpriteSheetFramesAreDrawnFromTheSurfacesInitialContent) {
-    Folder reference;
+    TemporaryFolder reference;
     Outcome normal = play(reference, "", {"--frames", "3"});
     for (const char* fault : {"LoadImageW", "GetDC"}) {
-        Folder folder;
-        std::string shot = folder.path() + "/frame.png";
+        TemporaryFolder folder;
+        std::string shot = folder.file("frame.png");
         Outcome run =
             play(folder, "", {"--frames", "3", "--fail", fault, "--screenshot", "1:" + shot});
         EXPECT_EQ(run.exitCode, 0) << fault << ": " << run.errors;
@@ -104,8 +104,8 @@ TEST(Failures, WithoutTheSpriteSheetFramesAreDrawnFromTheSurfacesInitialContent)
 }
 
 TEST(Failures, WithoutAClipperFramesAreStillPresented) {
-    Folder reference;
-    Folder folder;
+    TemporaryFolder reference;
+    TemporaryFolder folder;
     Outcome normal = play(reference, "", {"--frames", "3"});
     Outcome run = play(folder, "", {"--frames", "3", "--fail", "CreateClipper"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -113,7 +113,7 @@ TEST(Failures, WithoutAClipperFramesAreStillPresented) {
 }
 
 TEST(Failures, WithoutAMenuBarTheAcceleratorsStillWorkAndClosingExitsZero) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "1 softkey left\n3 ctrl A\n6 dialog ok\n9 ctrl Q\n",
                        {"--frames", "20", "--fail", "SHCreateMenuBar"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -124,7 +124,7 @@ TEST(Failures, WithoutAMenuBarTheAcceleratorsStillWorkAndClosingExitsZero) {
     EXPECT_EQ(presentTimes(run), expected);
     EXPECT_EQ(run.trace.back(), R"({"t":360,"call":"exit","code":0})");
 
-    Folder closing;
+    TemporaryFolder closing;
     Outcome closed = play(closing, "4 close\n", {"--frames", "20", "--fail", "SHCreateMenuBar"});
     EXPECT_EQ(closed.exitCode, 0) << closed.errors;
     EXPECT_EQ(closed.trace.back(), R"({"t":160,"call":"exit","code":0})");
@@ -134,7 +134,7 @@ TEST(Failures, WithoutAMenuBarTheAcceleratorsStillWorkAndClosingExitsZero) {
 // the aim marks show which angle the program read.
 TEST(Failures, AMissingOrUnreadableRotationAngleCountsAsZero) {
     auto marksWith = [](const std::string& extra) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(folder, "", arguments({"--frames", "2", "--tilt", "1,1,0"}, extra));
         EXPECT_EQ(run.exitCode, 0) << extra << ": " << run.errors;
         return aimMarks(run, 1);
@@ -155,7 +155,7 @@ TEST(Failures, AMissingOrUnreadableRotationAngleCountsAsZero) {
 
 TEST(Failures, WithoutALevelFileOnlyTheBackgroundAndTheAimMarksAreDrawn) {
     for (const char* fault : {"", "--fail CreateFileW", "--fail ReadFile", "--fail GetFileSize"}) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(
             folder, "2 key RETURN\n",
             arguments({"--frames", "6", "--device-root",
@@ -173,7 +173,7 @@ TEST(Failures, WithoutALevelFileOnlyTheBackgroundAndTheAimMarksAreDrawn) {
 
 // The first four opens fail (start-up and frames 0 to 2); frame 3's step finds the file.
 TEST(Failures, AMissingLevelFileIsLookedForAgainEveryFrame) {
-    Folder folder;
+    TemporaryFolder folder;
     std::string root = deviceRootWithLevel(folder, "b 32 32 1\r\nb 96 32 2\r\n");
     Outcome run = play(folder, "",
                        {"--frames", "5", "--device-root", root, "--fail", "CreateFileW:1", "--fail",
@@ -191,11 +191,11 @@ TEST(Failures, AMissingLevelFileIsLookedForAgainEveryFrame) {
 // the level restarts on landing; when the file cannot be opened then, the board stays as it is.
 TEST(Failures, ALevelFileMissingOnARestartKeepsTheBoard) {
     const std::string level = "b 100 470 1\r\nb 256 100 2\r\n";
-    Folder reloadFolder;
+    TemporaryFolder reloadFolder;
     Outcome reloaded =
         play(reloadFolder, "1 key RETURN\n",
              {"--frames", "30", "--device-root", deviceRootWithLevel(reloadFolder, level)});
-    Folder keptFolder;
+    TemporaryFolder keptFolder;
     Outcome kept = play(keptFolder, "1 key RETURN\n",
                         {"--frames", "30", "--device-root", deviceRootWithLevel(keptFolder, level),
                          "--fail", "CreateFileW:2"});
@@ -223,16 +223,17 @@ TEST(Failures, AProgramFolderWithoutADevicePathLoadsNoLevel) {
         {"name the device can carry", "a b", "a_b", 5},
     };
     for (const Case& c : cases) {
-        Folder folder;
-        const std::filesystem::path home = std::filesystem::path(folder.path()) / c.folder;
-        const std::filesystem::path lookalike = std::filesystem::path(folder.path()) / c.lookalike;
+        TemporaryFolder folder;
+        const std::filesystem::path home = folder.path / c.folder;
+        const std::filesystem::path lookalike = folder.path / c.lookalike;
         std::filesystem::create_directories(home);
         std::filesystem::create_directories(lookalike);
-        writeLevel((home / "Level-0.txt").string(), "b 32 32 1\r\n");
-        writeLevel((lookalike / "Level-0.txt").string(), "b 96 32 2\r\nb 160 32 2\r\n");
+        testing_support::writeFile(home / "Level-0.txt", testing_support::utf16le("b 32 32 1\r\n"));
+        testing_support::writeFile(lookalike / "Level-0.txt",
+                                   testing_support::utf16le("b 96 32 2\r\nb 160 32 2\r\n"));
         std::filesystem::copy_file(VANTREL_PROGRAM, home / "vantrel");
         Outcome run =
-            runProgram((home / "vantrel").string(), {"--headless", "--frames", "3"}, folder);
+            runTraced((home / "vantrel").string(), {"--headless", "--frames", "3"}, folder);
         EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;
         ASSERT_EQ(presentTimes(run).size(), 3u) << c.what;
         for (std::size_t frame = 0; frame < 3; ++frame) {
@@ -244,7 +245,7 @@ TEST(Failures, AProgramFolderWithoutADevicePathLoadsNoLevel) {
 TEST(Failures, WithoutHapticsEveryPulseStillCallsWithHandleZero) {
     for (const char* fault :
          {"--no-haptics", "--fail SmiHapticsGetCapabilities", "--fail SmiHapticsOpen"}) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(folder, "1 key RETURN\n", arguments({"--frames", "40"}, fault));
         EXPECT_EQ(run.exitCode, 0) << fault << ": " << run.errors;
         EXPECT_EQ(presentTimes(run).size(), 40u) << fault;
@@ -255,13 +256,13 @@ TEST(Failures, WithoutHapticsEveryPulseStillCallsWithHandleZero) {
             EXPECT_NE(fieldOf(pulse, "result"), "0") << fault;
         }
     }
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "", {"--frames", "2", "--fail", "SmiHapticsGetCapabilities"});
     EXPECT_TRUE(callsOf(run, "SmiHapticsOpen").empty());
 }
 
 TEST(Failures, WithoutAnLedTheColourIsStillSentOnEveryLanding) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, "1 key RETURN\n", {"--frames", "40", "--no-led"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::string> lit = callsOf(run, "SmiLedTurnOn");
@@ -272,7 +273,7 @@ TEST(Failures, WithoutAnLedTheColourIsStillSentOnEveryLanding) {
 // Tilting from (1, 1, 0) to (-1, 1, 0) at frame 2 while that frame's read fails: the aim holds
 // for one frame and follows on the next.
 TEST(Failures, AFailedTiltReadLeavesTheAimAsItWasForThatFrame) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run =
         play(folder, "2 tilt -1 1 0\n",
              {"--frames", "4", "--tilt", "1,1,0", "--fail", "SmiAccelerometerGetVector:3"});
@@ -283,7 +284,7 @@ TEST(Failures, AFailedTiltReadLeavesTheAimAsItWasForThatFrame) {
 
 TEST(Failures, WithoutAnOpticalMouseItsModeIsNotSet) {
     for (const char* fault : {"--no-optical-mouse", "--fail SmiOpticalMouseGetCapabilities"}) {
-        Folder folder;
+        TemporaryFolder folder;
         Outcome run = play(folder, "", arguments({"--frames", "2"}, fault));
         EXPECT_EQ(run.exitCode, 0) << fault << ": " << run.errors;
         EXPECT_TRUE(callsOf(run, "SmiOpticalMouseSetMode").empty()) << fault;

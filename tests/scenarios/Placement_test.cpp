@@ -29,7 +29,7 @@ TEST(Placement, TheBoardIsCentredInPortraitLandscapeAndSquareClients) {
          "\"dst\":[0,26,240,266],\"source\":2,\"src\":[0,0,240,240]"},
     };
     for (const Case& c : cases) {
-        Folder folder;
+        TemporaryFolder folder;
         std::vector<std::string> arguments = c.arguments;
         arguments.insert(arguments.end(), {"--frames", "2"});
         Outcome run = play(folder, "", arguments);
@@ -60,7 +60,7 @@ long aimLean(const Outcome& run, std::size_t frame) {
 }
 
 TEST(Placement, ARotationRereadsTheAngleAndRefitsTheBoard) {
-    Folder folder;
+    TemporaryFolder folder;
     // The accelerometer reports in the device's frame; the aim follows it in the screen's.
     Outcome run = play(folder, "3 rotate 90\n6 rotate 270\n9 rotate 0\n",
                        {"--frames", "12", "--tilt", "0.5,1,0"});

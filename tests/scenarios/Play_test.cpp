@@ -22,8 +22,8 @@ const char* const kGame = "# aim left, fire, aim right, fire, tap to fire\n"
                           "90 key LEFT\n92 key RETURN\n";
 
 TEST(Play, AScriptedGameOnTheShippedLevelShowsBoardBubblesAimAndChrome) {
-    Folder folder;
-    std::string shot = folder.path() + "/frame100.png";
+    TemporaryFolder folder;
+    std::string shot = folder.file("frame100.png");
     Outcome run = play(folder, kGame, {"--frames", "250", "--screenshot", "100:" + shot});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(presentTimes(run).size(), 250u);
@@ -100,7 +100,7 @@ TEST(Play, TheLedShowsTheColoursTheDevicesGeneratorPicks) {
                                        0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
     const std::vector<int> present = shippedLevelColors();
     ASSERT_GT(present.size(), 1u);
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = play(folder, kGame, {"--frames", "250"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     const std::vector<std::string> lit = callsOf(run, "SmiLedTurnOn");
@@ -117,8 +117,8 @@ TEST(Play, TheLedShowsTheColoursTheDevicesGeneratorPicks) {
 }
 
 TEST(Play, TheSameCommandTwiceGivesByteIdenticalTraces) {
-    Folder first;
-    Folder second;
+    TemporaryFolder first;
+    TemporaryFolder second;
     Outcome a = play(first, kGame, {"--frames", "150", "--tilt", "0.1,1,0"});
     Outcome b = play(second, kGame, {"--frames", "150", "--tilt", "0.1,1,0"});
     EXPECT_EQ(a.exitCode, 0);

@@ -1,5 +1,7 @@
 #include "RandomScript.h"
 
+#include "tests/support/LevelFile.h"
+
 #include <cstdio>
 
 namespace scenario {
@@ -87,14 +89,7 @@ std::string randomScript(std::uint64_t seed, std::int64_t frames) {
 
 std::string denseLevel(std::uint64_t seed, int rows) {
     Random random(seed);
-    std::string level;
-    for (int row = 0; row < rows; ++row) {
-        for (int x = row % 2 == 0 ? 32 : 64; x <= 480; x += 64) {
-            level += "b " + std::to_string(x) + " " + std::to_string(32 + row * 56) + " " +
-                     std::to_string(random.below(8)) + "\r\n";
-        }
-    }
-    return level;
+    return testing_support::denseLevel(rows, [&random] { return random.below(8); });
 }
 
 } // namespace scenario

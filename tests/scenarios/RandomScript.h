@@ -10,7 +10,7 @@ namespace scenario {
 
 std::string randomScript(std::uint64_t seed, std::int64_t frames);
 
-// A layout for the seed: rows of touching bubbles from the ceiling down to rows.
+// A dense level (testing_support::denseLevel) of that many rows, its colours drawn from the seed.
 std::string denseLevel(std::uint64_t seed, int rows);
 
 } // namespace scenario

@@ -1,7 +1,6 @@
 #include "Scenario.h"
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace scenario {
@@ -30,24 +29,17 @@ std::vector<std::string> presents(const Outcome& run) {
 
 } // namespace
 
-Outcome play(const Folder& folder, const std::string& script, std::vector<std::string> arguments) {
+Outcome play(const TemporaryFolder& folder, const std::string& script,
+             std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"--headless", "--script", folder.write("s.txt", script)});
-    return runProgram(VANTREL_PROGRAM, arguments, folder);
+    return runTraced(VANTREL_PROGRAM, arguments, folder);
 }
 
-void writeLevel(const std::string& path, const std::string& level) {
-    std::ofstream file(path, std::ios::binary);
-    for (char c : level) {
-        file.put(c).put('\0');
-    }
-}
-
-std::string deviceRootWithLevel(const Folder& folder, const std::string& level) {
-    std::filesystem::path root = std::filesystem::path(folder.path()) / "device";
+std::string deviceRootWithLevel(const TemporaryFolder& folder, const std::string& level) {
+    std::filesystem::path root = folder.path / "device";
     std::filesystem::path beside =
         root / std::filesystem::path(VANTREL_PROGRAM).parent_path().relative_path();
-    std::filesystem::create_directories(beside);
-    writeLevel((beside / "Level-0.txt").string(), level);
+    testing_support::writeFile(beside / "Level-0.txt", testing_support::utf16le(level));
     return root.string();
 }
 

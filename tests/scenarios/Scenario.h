@@ -2,19 +2,29 @@
 // frames it presented from the trace.
 #pragma once
 
-#include "ProgramRun.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/ProgramRun.h"
 
 namespace scenario {
 
+using testing_support::callsOf;
+using testing_support::fieldOf;
+using testing_support::Image;
+using testing_support::linesOf;
+using testing_support::Outcome;
+using testing_support::readPng;
+using testing_support::runTraced;
+using testing_support::TemporaryFolder;
+using testing_support::timeOf;
+
 // vantrel --headless --script <script> <arguments...>
-Outcome play(const Folder& folder, const std::string& script,
+Outcome play(const TemporaryFolder& folder, const std::string& script,
              std::vector<std::string> arguments = {});
 
-// Writes a level file as UTF-16LE from the ASCII text level.
-void writeLevel(const std::string& path, const std::string& level);
-// A device root (inside folder) whose only file is Level-0.txt beside the program, written by
-// writeLevel; pass it with --device-root.
-std::string deviceRootWithLevel(const Folder& folder, const std::string& level);
+// A device root (inside folder) whose only file is Level-0.txt beside the program, the ASCII
+// level as UTF-16LE; pass it with --device-root.
+std::string deviceRootWithLevel(const TemporaryFolder& folder, const std::string& level);
 
 // Times (virtual ms) of the frames put on screen: the blits onto a primary surface.
 std::vector<std::int64_t> presentTimes(const Outcome& run);

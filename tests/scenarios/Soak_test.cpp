@@ -65,10 +65,10 @@ void releaseReader(const std::string& fifo, const std::atomic<bool>& done) {
 }
 
 SoakRun soak(const std::string& level, const std::string& script, std::int64_t frames) {
-    Folder folder;
+    TemporaryFolder folder;
     SoakRun run;
-    std::string fifo = folder.path() + "/trace.fifo";
-    std::string memory = folder.path() + "/memory.txt";
+    std::string fifo = folder.file("trace.fifo");
+    std::string memory = folder.file("memory.txt");
     mkfifo(fifo.c_str(), 0600);
     std::vector<std::string> arguments = {
         "--headless",
@@ -88,7 +88,7 @@ SoakRun soak(const std::string& level, const std::string& script, std::int64_t f
     }
     std::atomic<bool> done{false};
     std::thread reader(digestTrace, fifo, std::ref(run), std::ref(done));
-    run.outcome = runProgram(VANTREL_PROGRAM, arguments, folder);
+    run.outcome = runTraced(VANTREL_PROGRAM, arguments, folder);
     releaseReader(fifo, done);
     reader.join();
     std::ifstream reports(memory);

@@ -1,6 +1,7 @@
 // The whole installation as the device runs it: the installer loads Tollsen, and Tollsen starts
 // the installer a second time, on the SDK package.
-#include "tests/platform/ProcessTesting.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "coredll/kernel/KernelObjects.h"
-#include "tests/platform/DeviceTest.h"
+#include "tests/support/DeviceTest.h"
 
 #include <ce_setup.h>
 #include <windows.h>
@@ -44,7 +44,7 @@ TEST_F(TollsenTest, InstallInitBeepsOnceAndContinuesWhateverItIsGiven) {
     for (const InitCase& c : cases) {
         EXPECT_EQ(Install_Init(c.parent, c.firstCall, c.previouslyInstalled, c.directory),
                   codeINSTALL_INIT_CONTINUE);
-        EXPECT_EQ(takeTrace(), std::vector<std::string>{okBeep});
+        EXPECT_EQ(trace.take(), std::vector<std::string>{okBeep});
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(TollsenTest, InstallExitIsDoneEvenWhenTheInstallerCannotBeStarted) {
             EXPECT_EQ(Install_Exit(nullptr, u"\\Program Files\\Vantrel", c.directories, c.files,
                                    c.keys, c.values, c.shortcuts),
                       codeINSTALL_EXIT_DONE);
-            EXPECT_EQ(takeTrace(),
+            EXPECT_EQ(trace.take(),
                       (std::vector<std::string>{simpleBeep, installerNotStarted, simpleBeep}));
             EXPECT_EQ(coredll::openKernelObjectCount(), openBefore);
         }
@@ -93,7 +93,7 @@ TEST_F(TollsenTest, InstallExitStartsTheInstallerOnTheSdkPackageAndDoesNotWait) 
 
     // The probe runs until released: Install_Exit came back while the installer was running.
     EXPECT_FALSE(fs::exists(installer.string() + ".done"));
-    EXPECT_EQ(takeTrace(), (std::vector<std::string>{simpleBeep, installerStarted, simpleBeep}));
+    EXPECT_EQ(trace.take(), (std::vector<std::string>{simpleBeep, installerStarted, simpleBeep}));
     EXPECT_EQ(coredll::openKernelObjectCount(), openBefore) << "both handles closed";
     EXPECT_EQ(waitForFile(installer.string() + ".args"),
               "argc=1\narg=\\windows\\smi_wm_sdk_redist_1_1_0.cab\nroot=" + root.path.string() +
@@ -105,11 +105,11 @@ TEST_F(TollsenTest, InstallExitStartsTheInstallerOnTheSdkPackageAndDoesNotWait) 
 TEST_F(TollsenTest, UninstallBeepsOnceEachAndLeavesTheSdkAlone) {
     placeProgram(PROCESS_PROBE, root.path / "windows" / "wceload.exe");
     EXPECT_EQ(Uninstall_Init(nullptr, u"\\Program Files\\Vantrel"), codeUNINSTALL_INIT_CONTINUE);
-    EXPECT_EQ(takeTrace(), std::vector<std::string>{okBeep});
+    EXPECT_EQ(trace.take(), std::vector<std::string>{okBeep});
     EXPECT_EQ(Uninstall_Init(reinterpret_cast<HWND>(0x1234), nullptr), codeUNINSTALL_INIT_CONTINUE);
-    EXPECT_EQ(takeTrace(), std::vector<std::string>{okBeep});
+    EXPECT_EQ(trace.take(), std::vector<std::string>{okBeep});
     EXPECT_EQ(Uninstall_Exit(nullptr), codeUNINSTALL_EXIT_DONE);
-    EXPECT_EQ(takeTrace(), std::vector<std::string>{okBeep});
+    EXPECT_EQ(trace.take(), std::vector<std::string>{okBeep});
     EXPECT_FALSE(fs::exists(root.path / "windows" / "wceload.exe.args"));
 }
 
@@ -119,7 +119,7 @@ TEST_F(TollsenTest, EntryPointAgreesToEveryReasonAndDoesNothingElse) {
     for (DWORD reason : reasons) {
         EXPECT_EQ(DllMain(nullptr, reason, nullptr), TRUE);
     }
-    EXPECT_TRUE(takeTrace().empty());
+    EXPECT_TRUE(trace.take().empty());
 }
 
 // Read from the dynamic symbol table, so nothing but the installer's names can be found in it.

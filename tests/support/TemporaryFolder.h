@@ -2,33 +2,25 @@
 // it when the object goes.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <stdlib.h>
 
 namespace testing_support {
 
 class TemporaryFolder {
   public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantrel-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            ADD_FAILURE() << "cannot make a temporary folder";
-        }
-        path = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
+    // Throws when the system cannot make one: the test then fails before it uses the folder.
+    TemporaryFolder();
+    ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    std::filesystem::path path;
+    // The path of name inside the folder, as the text a command line or a C function takes.
+    std::string file(const std::string& name) const;
+    // Writes bytes to name inside the folder (making the folders on the way); returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+    const std::filesystem::path path;
 };
 
 } // namespace testing_support

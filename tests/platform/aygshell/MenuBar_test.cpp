@@ -1,7 +1,7 @@
 #include "tests/platform/coredll/user/WindowTestSupport.h"
 
 #include "machine/Faults.h"
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include <aygshell.h>
 

@@ -1,6 +1,6 @@
 #include "tests/platform/coredll/user/WindowTestSupport.h"
 
-#include "tests/platform/DialogResources.h"
+#include "tests/support/DialogResources.h"
 
 #include <aygshell.h>
 

@@ -3,7 +3,7 @@
 // under its centre unless that pixel's colour lies in the key's range, and nothing outside the
 // destination rectangle changes. Covers the shortcuts the blit takes (repeated rows, runs of one
 // source column, colour fills that are one repeated byte) without naming them.
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 #include <cstring>
 #include <random>

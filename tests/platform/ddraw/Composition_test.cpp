@@ -5,7 +5,7 @@
 // ones), changes to the sprite's pixels, blits between off-screen surfaces and within one, and
 // reads by Lock at random moments. The screen must match after every step, every surface at the
 // end.
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 #include "machine/Screen.h"
 

@@ -1,4 +1,4 @@
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 using namespace ddraw_testing;
 
@@ -7,8 +7,8 @@ namespace {
 class DirectDrawCreation : public DirectDrawTest {};
 
 TEST_F(DirectDrawCreation, PrimarySurfaceIsTheScreenAndIsTraced) {
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
     machine::screen().resize(320, 240);
     IDirectDrawSurface* screen = primary();
     IDirectDrawSurface* other = offscreen(17, 5);

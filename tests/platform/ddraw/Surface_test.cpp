@@ -1,4 +1,4 @@
-#include "tests/platform/ddraw/DirectDrawTesting.h"
+#include "tests/support/DirectDrawTesting.h"
 
 using namespace ddraw_testing;
 
@@ -168,8 +168,8 @@ TEST_F(SurfaceBlt, OverlappingCopyWithinOneSurfaceReadsTheOriginalPixels) {
 TEST_F(SurfaceBlt, EveryBltIsTraced) {
     IDirectDrawSurface* target = offscreen(4, 4);
     IDirectDrawSurface* source = offscreen(4, 4);
-    std::vector<std::string> lines;
-    machine::setTraceSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::TraceCapture trace(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& lines = trace.lines();
     DDBLTFX fx = fillWith(0);
     target->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx);
     RECT to = {0, 1, 2, 3};

@@ -1,7 +1,7 @@
 // The headless backend drives a stand-in program through main: options, timed input, the frame
 // budget, screenshots and the exit record.
-#include "tests/platform/ProcessTesting.h"
-#include "tests/scenarios/ProgramRun.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +14,25 @@
 
 namespace {
 
-using scenario::Folder;
-using scenario::Outcome;
+using testing_support::Outcome;
+using testing_support::TemporaryFolder;
 
-Outcome runStandIn(const Folder& folder, const std::string& script,
+Outcome runStandIn(const TemporaryFolder& folder, const std::string& script,
                    std::vector<std::string> arguments = {}) {
     arguments.insert(arguments.begin(), {"--headless", "--script", folder.write("s.txt", script)});
-    return scenario::runProgram(STAND_IN_PROGRAM, arguments, folder);
+    return testing_support::runTraced(STAND_IN_PROGRAM, arguments, folder);
 }
 
 std::vector<std::int64_t> frameTimes(const Outcome& run) {
     std::vector<std::int64_t> times;
-    for (const std::string& frame : scenario::callsOf(run, "Frame")) {
-        times.push_back(scenario::timeOf(frame));
+    for (const std::string& frame : testing_support::callsOf(run, "Frame")) {
+        times.push_back(testing_support::timeOf(frame));
     }
     return times;
 }
 
 TEST(HeadlessBackend, RunsTheFrameBudgetOnTheVirtualClockAndEndsWithTheExitRecord) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = runStandIn(folder, "", {"--frames", "5"});
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0, 40, 80, 120, 160}));
@@ -41,17 +41,17 @@ TEST(HeadlessBackend, RunsTheFrameBudgetOnTheVirtualClockAndEndsWithTheExitRecor
 }
 
 TEST(HeadlessBackend, DeliversInputAtTheStartOfItsFrameInterval) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = runStandIn(folder, "2 key LEFT\n"
                                      "2 wheel down\n"
                                      "3 tap 10 20\n"
                                      "4 close\n");
     EXPECT_EQ(run.exitCode, 7) << run.errors;
-    std::vector<std::string> keys = scenario::callsOf(run, "Key");
+    std::vector<std::string> keys = testing_support::callsOf(run, "Key");
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0], "{\"t\":80,\"call\":\"Key\",\"key\":37,\"scan\":75}");
-    EXPECT_EQ(scenario::timeOf(keys[1]), 80);
-    std::vector<std::string> taps = scenario::callsOf(run, "Tap");
+    EXPECT_EQ(testing_support::timeOf(keys[1]), 80);
+    std::vector<std::string> taps = testing_support::callsOf(run, "Tap");
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0], "{\"t\":120,\"call\":\"Tap\",\"x\":10,\"y\":20}");
     // The input of an interval comes before its frame; the close leaves frame 4 unrun.
@@ -59,14 +59,14 @@ TEST(HeadlessBackend, DeliversInputAtTheStartOfItsFrameInterval) {
 }
 
 TEST(HeadlessBackend, AWaitingProgramSkipsAheadToTheNextEventAndThenOneFrameRuns) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = runStandIn(folder, "1 deactivate\n1000 activate\n", {"--frames", "1003"});
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0, 40000, 40040, 40080}));
 }
 
 TEST(HeadlessBackend, AProgramWaitingAfterTheLastEventIsClosed) {
-    Folder folder;
+    TemporaryFolder folder;
     Outcome run = runStandIn(folder, "1 deactivate\n");
     EXPECT_EQ(run.exitCode, 7) << run.errors;
     EXPECT_EQ(frameTimes(run), (std::vector<std::int64_t>{0}));
@@ -74,16 +74,16 @@ TEST(HeadlessBackend, AProgramWaitingAfterTheLastEventIsClosed) {
 
 // The stand-in in the background, as a user's shell starts it; its trace read back when it ends.
 struct BackgroundRun {
-    BackgroundRun(const Folder& folder, std::vector<std::string> arguments)
-        : tracePath(folder.path() + "/trace.jsonl"),
-          process(withProgram(tracePath, std::move(arguments)), folder.path() + "/output.txt") {}
+    BackgroundRun(const TemporaryFolder& folder, std::vector<std::string> arguments)
+        : tracePath(folder.file("trace.jsonl")),
+          process(withProgram(tracePath, std::move(arguments)), folder.file("output.txt")) {}
     static std::vector<std::string> withProgram(const std::string& trace,
                                                 std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {STAND_IN_PROGRAM, "--headless", "--trace", trace});
         return arguments;
     }
     std::vector<std::string> trace() const {
-        return scenario::linesOf(testing_support::readFile(tracePath));
+        return testing_support::linesOf(testing_support::readFile(tracePath));
     }
     std::string tracePath;
     testing_support::BackgroundProcess process;
@@ -101,18 +101,17 @@ TEST(HeadlessBackend, WithoutAFrameBudgetTheRunEndsOneIntervalAfterItsLastAction
         {"2 key LEFT\n", {"--memory-report", "6:MEMORY"}, 8},
     };
     for (const Case& c : cases) {
-        Folder folder;
+        TemporaryFolder folder;
         std::vector<std::string> arguments = {"--script", folder.write("s.txt", c.script)};
         for (const std::string& argument : c.arguments) {
-            arguments.push_back(argument == "6:MEMORY" ? "6:" + folder.path() + "/m.txt"
-                                                       : argument);
+            arguments.push_back(argument == "6:MEMORY" ? "6:" + folder.file("m.txt") : argument);
         }
         BackgroundRun run(folder, arguments);
         ASSERT_EQ(run.process.waitForExit(), 7) << c.script << " never ended";
         std::vector<std::string> trace = run.trace();
         std::vector<std::int64_t> frames;
-        for (const std::string& frame : scenario::callsOf(trace, "Frame")) {
-            frames.push_back(scenario::timeOf(frame));
+        for (const std::string& frame : testing_support::callsOf(trace, "Frame")) {
+            frames.push_back(testing_support::timeOf(frame));
         }
         EXPECT_EQ(frames.size(), static_cast<std::size_t>(c.frames)) << c.script;
         ASSERT_FALSE(trace.empty());
@@ -123,7 +122,7 @@ TEST(HeadlessBackend, WithoutAFrameBudgetTheRunEndsOneIntervalAfterItsLastAction
 
 TEST(HeadlessBackend, AnInterruptOrTerminationClosesTheProgramAsItsWindowCloses) {
     for (int signal : {SIGINT, SIGTERM}) {
-        Folder folder;
+        TemporaryFolder folder;
         BackgroundRun run(folder, {"--frames", "1000000000"});
         ASSERT_TRUE(testing_support::waitForFile(run.tracePath)) << "the run did not start";
         run.process.signal(signal);
@@ -136,15 +135,15 @@ TEST(HeadlessBackend, AnInterruptOrTerminationClosesTheProgramAsItsWindowCloses)
 }
 
 TEST(HeadlessBackend, TakesScreenshotsOfTheWholeScreenAfterTheirFrame) {
-    Folder folder;
-    std::string early = folder.path() + "/early.png";
-    std::string never = folder.path() + "/never.png";
+    TemporaryFolder folder;
+    std::string early = folder.file("early.png");
+    std::string never = folder.file("never.png");
     Outcome run = runStandIn(folder, "",
                              {"--frames", "3", "--screen", "320x240", "--screenshot", "0:" + early,
                               "--screenshot", "9:" + never});
     EXPECT_EQ(run.exitCode, 7);
-    scenario::Image image;
-    ASSERT_TRUE(scenario::readPng(early, image));
+    testing_support::Image image;
+    ASSERT_TRUE(testing_support::readPng(early, image));
     EXPECT_EQ(image.width, 320);
     EXPECT_EQ(image.height, 240);
     // The taskbar is drawn, and the stand-in's title in white on it.
@@ -153,8 +152,8 @@ TEST(HeadlessBackend, TakesScreenshotsOfTheWholeScreenAfterTheirFrame) {
 }
 
 TEST(HeadlessBackend, MemoryReportsAppendTheResidentSizeAfterTheirFrames) {
-    Folder folder;
-    std::string path = folder.path() + "/memory.txt";
+    TemporaryFolder folder;
+    std::string path = folder.file("memory.txt");
     Outcome run = runStandIn(folder, "",
                              {"--frames", "5", "--memory-report", "1:" + path, "--memory-report",
                               "4:" + path, "--memory-report", "9:" + path});
@@ -172,8 +171,8 @@ TEST(HeadlessBackend, MemoryReportsAppendTheResidentSizeAfterTheirFrames) {
 }
 
 TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndReason) {
-    Folder folder;
-    std::string fullImage = folder.path() + "/full.png";
+    TemporaryFolder folder;
+    std::string fullImage = folder.file("full.png");
     ASSERT_EQ(symlink("/dev/full", fullImage.c_str()), 0);
     struct Case {
         std::vector<std::string> arguments;
@@ -197,8 +196,8 @@ TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndRe
 
 TEST(HeadlessBackend, AnOutputNamingAnInputOfTheRunIsRefusedBeforeAnythingIsWritten) {
     namespace fs = std::filesystem;
-    Folder folder;
-    fs::path base = folder.path();
+    TemporaryFolder folder;
+    fs::path base = folder.path;
     // A copy of the program with a copy of one of its libraries, so nothing of the build is at
     // risk.
     fs::path program = base / "bin" / "stand-in";
@@ -256,8 +255,8 @@ TEST(HeadlessBackend, AnOutputNamingAnInputOfTheRunIsRefusedBeforeAnythingIsWrit
 }
 
 TEST(HeadlessBackend, TheSameCommandGivesTheSameTrace) {
-    Folder first;
-    Folder second;
+    TemporaryFolder first;
+    TemporaryFolder second;
     const char* script = "1 key RETURN\n3 deactivate\n20 activate\n22 tap 5 5\n";
     Outcome a = runStandIn(first, script, {"--frames", "30"});
     Outcome b = runStandIn(second, script, {"--frames", "30"});
@@ -282,13 +281,13 @@ TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
         {{"--script", "BAD"}, ":3: expected tap X Y (client coordinates, whole numbers)\n"},
     };
     for (const Case& c : cases) {
-        Folder folder;
+        TemporaryFolder folder;
         std::vector<std::string> arguments = {"--headless"};
         for (const std::string& argument : c.arguments) {
             arguments.push_back(argument == "BAD" ? folder.write("bad.txt", "1 key UP\n\n3 tap 1\n")
                                                   : argument);
         }
-        Outcome run = scenario::runProgram(STAND_IN_PROGRAM, arguments, folder);
+        Outcome run = testing_support::runTraced(STAND_IN_PROGRAM, arguments, folder);
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_TRUE(run.trace.empty()) << c.message;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;

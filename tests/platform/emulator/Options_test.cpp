@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <unistd.h>
 
 namespace emulator {
@@ -24,11 +23,6 @@ class OptionsTest : public ::testing::Test {
   protected:
     testing_support::TemporaryFolder temporary;
     const std::string folder = temporary.path.string();
-    std::string writeFile(const std::string& name, const std::string& text) {
-        std::string path = folder + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
 };
 
 TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
@@ -47,7 +41,7 @@ TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
 }
 
 TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
-    std::string script = writeFile("s.txt", "3 key LEFT\n");
+    std::string script = temporary.write("s.txt", "3 key LEFT\n");
     Options options;
     std::string error;
     ASSERT_TRUE(parse({"--headless",
@@ -115,13 +109,13 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
 }
 
 TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
-    std::string tilting = writeFile("tilt.txt", "5 tilt 0 1 0\n");
+    std::string tilting = temporary.write("tilt.txt", "5 tilt 0 1 0\n");
     struct Case {
         std::vector<std::string> arguments;
         bool accelerometer;
     };
     const Case cases[] = {
-        {{"--script", writeFile("keys.txt", "5 key LEFT\n")}, false},
+        {{"--script", temporary.write("keys.txt", "5 key LEFT\n")}, false},
         {{"--script", tilting}, true},
         {{"--tilt", "0,0,-1"}, true},
         {{"--tilt", "0,0,-1", "--no-accelerometer"}, false},
@@ -139,7 +133,7 @@ TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
 }
 
 TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
-    std::string badScript = writeFile("bad.txt", "0 key LEFT\n7 fly\n");
+    std::string badScript = temporary.write("bad.txt", "0 key LEFT\n7 fly\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -204,7 +198,7 @@ TEST_F(OptionsTest, AScriptMayHoldUpTo16MiB) {
         Options options;
         std::string error;
         std::string script =
-            writeFile("long.txt", whole.substr(0, kMost) + std::string(size - kMost, '#'));
+            temporary.write("long.txt", whole.substr(0, kMost) + std::string(size - kMost, '#'));
         EXPECT_EQ(parse({"--script", script}, options, error), size == kMost) << size << error;
     }
 }

@@ -24,7 +24,7 @@ class HandsetSdk : public ::testing::Test {
         handset::resetDeviceProfile();
         machine::clearFaults();
     }
-    TraceCapture trace;
+    testing_support::TraceCapture trace;
 };
 
 TEST_F(HandsetSdk, CapabilityCallsCopyTheProfileAndTraceTheRecordAfterTheCall) {

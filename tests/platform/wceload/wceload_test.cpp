@@ -1,4 +1,5 @@
-#include "tests/platform/ProcessTesting.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

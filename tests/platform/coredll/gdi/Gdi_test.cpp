@@ -2,7 +2,7 @@
 #include "coredll/gdi/SurfaceDC.h"
 #include "coredll/resources/ModuleResources.h"
 #include "machine/Faults.h"
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include <windows.h>
 

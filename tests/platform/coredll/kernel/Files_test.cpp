@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,24 +21,20 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        coredll::setDeviceRoot(root);
-        fs::create_directory(root + "/dir");
-        write("dir/hello.txt", "hello");
+        coredll::setDeviceRoot(root.path.string());
+        fs::create_directory(root.file("dir"));
+        root.write("dir/hello.txt", "hello");
     }
     void TearDown() override {
         machine::clearFaults();
         coredll::setDeviceRoot("/");
         coredll::setModuleFileName(u"");
     }
-    void write(const std::string& name, const std::string& content) {
-        std::ofstream(root + "/" + name, std::ios::binary) << content;
-    }
     static HANDLE openForReading(LPCWSTR name) {
         return CreateFileW(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     }
 
-    testing_support::TemporaryFolder temporary;
-    const std::string root = temporary.path.string();
+    testing_support::TemporaryFolder root;
 };
 
 TEST_F(FilesTest, ReadsAFileInPiecesUpToItsEndAndClosesItOnce) {
@@ -68,7 +63,7 @@ TEST_F(FilesTest, ReadsAFileInPiecesUpToItsEndAndClosesItOnce) {
 }
 
 TEST_F(FilesTest, RefusesWhatCannotBeOpenedForReading) {
-    ASSERT_EQ(mkfifo((root + "/dir/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(root.file("dir/pipe").c_str(), 0600), 0);
     struct Case {
         const char* why;
         LPCWSTR name;
@@ -116,7 +111,7 @@ TEST_F(FilesTest, InjectedFaultsFailAsTheDeviceDoes) {
 }
 
 TEST_F(FilesTest, SizeBeyondFourGigabytesIsSplitIntoLowAndHighParts) {
-    ASSERT_EQ(truncate((root + "/dir/hello.txt").c_str(), 0x100000005LL), 0);
+    ASSERT_EQ(truncate(root.file("dir/hello.txt").c_str(), 0x100000005LL), 0);
     HANDLE file = openForReading(u"\\dir\\hello.txt");
     DWORD high = 0;
     EXPECT_EQ(GetFileSize(file, &high), 5u);

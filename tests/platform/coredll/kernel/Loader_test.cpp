@@ -1,6 +1,7 @@
 #include "coredll/kernel/FileSystem.h"
 #include "coredll/kernel/Loader.h"
-#include "tests/platform/ProcessTesting.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 #include "machine/Clock.h"
-#include "machine/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 #include <windows.h>
 
@@ -86,8 +86,8 @@ class StderrReplacement {
 // Beeps twice with stderr on the terminal (a plain file without one) and returns what reached it;
 // both beeps are traced whatever happens to the sound.
 std::string beepTwice(machine::ClockMode mode, const Terminal* terminal) {
-    std::vector<std::string> trace;
-    machine::setTraceSink([&](const std::string& line) { trace.push_back(line); });
+    testing_support::TraceCapture capture(testing_support::TraceCapture::Times::kKept);
+    const std::vector<std::string>& trace = capture.lines();
     machine::setClockMode(mode);
     std::string sound;
     {
@@ -97,7 +97,6 @@ std::string beepTwice(machine::ClockMode mode, const Terminal* terminal) {
         sound = stderrReplacement.written();
     }
     machine::setClockMode(machine::ClockMode::Virtual);
-    machine::setTraceSink(nullptr);
     EXPECT_EQ(trace.size(), 2u);
     if (trace.size() == 2) {
         EXPECT_NE(trace[0].find(R"("call":"MessageBeep","args":[0]})"), std::string::npos);

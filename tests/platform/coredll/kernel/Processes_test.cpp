@@ -1,5 +1,5 @@
 #include "coredll/kernel/KernelObjects.h"
-#include "tests/platform/DeviceTest.h"
+#include "tests/support/DeviceTest.h"
 
 #include <windows.h>
 
@@ -75,7 +75,7 @@ TEST_F(CreateProcessTest, TracesTheCallWithItsResult) {
     start(u"\\bin\\missing", nullptr, &failed);
     start(nullptr, nullptr, &failed);
     EXPECT_EQ(
-        trace,
+        trace.lines(),
         (std::vector<std::string>{
             R"({"t":0,"call":"CreateProcessW","app":"\\bin\\probe","cmdline":"\\x \"y\"","result":true})",
             R"({"t":0,"call":"CreateProcessW","app":"\\bin\\missing","cmdline":null,"result":false})",

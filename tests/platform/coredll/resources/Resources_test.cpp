@@ -1,5 +1,5 @@
 #include "coredll/resources/ModuleResources.h"
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include <gtest/gtest.h>
 

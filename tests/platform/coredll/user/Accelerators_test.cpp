@@ -1,7 +1,7 @@
 #include "WindowTestSupport.h"
 
 #include "coredll/user/Accelerators.h"
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 namespace {
 

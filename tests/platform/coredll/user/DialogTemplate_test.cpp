@@ -1,6 +1,6 @@
 #include "coredll/user/DialogTemplate.h"
 
-#include "tests/platform/DialogResources.h"
+#include "tests/support/DialogResources.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "tests/platform/DialogResources.h"
+#include "tests/support/DialogResources.h"
 
 #include <functional>
 

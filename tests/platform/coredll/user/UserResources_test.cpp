@@ -1,6 +1,6 @@
 #include "WindowTestSupport.h"
 
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 namespace {
 

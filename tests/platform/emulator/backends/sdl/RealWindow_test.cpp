@@ -1,7 +1,7 @@
 // The game in a real window on a virtual X display, driven the way a player drives it: keys, the
 // mouse wheel and a click sent through the X server, screenshots taken by the emulator.
-#include "tests/platform/ProcessTesting.h"
-#include "tests/scenarios/ProgramRun.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +41,13 @@ void xdotool(const std::string& arguments) {
 }
 
 // The emulator writes the screenshot when its frame has passed; wait until it reads back whole.
-bool waitForScreenshot(const std::string& path, scenario::Image& image, Process& game) {
+bool waitForScreenshot(const std::string& path, testing_support::Image& image, Process& game) {
     for (auto end = Clock::now() + kPatience; Clock::now() < end && game.running();) {
-        if (scenario::readPng(path, image) && image.width == 240 && image.height == 320)
+        if (testing_support::readPng(path, image) && image.width == 240 && image.height == 320)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return scenario::readPng(path, image);
+    return testing_support::readPng(path, image);
 }
 
 struct Box {
@@ -55,7 +55,7 @@ struct Box {
     bool empty() const { return right < 0; }
 };
 
-Box differences(const scenario::Image& a, const scenario::Image& b) {
+Box differences(const testing_support::Image& a, const testing_support::Image& b) {
     Box box;
     for (int y = 0; y < a.height && y < b.height; ++y) {
         for (int x = 0; x < a.width && x < b.width; ++x) {
@@ -70,7 +70,7 @@ Box differences(const scenario::Image& a, const scenario::Image& b) {
     return box;
 }
 
-using scenario::callsOf;
+using testing_support::callsOf;
 using testing_support::readFile;
 
 class RealWindow : public ::testing::Test {
@@ -78,37 +78,39 @@ class RealWindow : public ::testing::Test {
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through run-under-xvfb";
         // A runtime folder of the test's own, so a game the user is playing is not found.
-        runtime = folder.path() + "/runtime";
+        runtime = folder.file("runtime");
         ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
         setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     }
-    std::string file(const std::string& name) const { return folder.path() + "/" + name; }
 
-    scenario::Folder folder;
+    testing_support::TemporaryFolder folder;
     std::string runtime;
 };
 
 TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
-    Process game({VANTREL_PROGRAM, "--trace", file("trace.jsonl"), "--screenshot",
-                  "25:" + file("start.png"), "--screenshot", "100:" + file("aimed.png"),
-                  "--screenshot", "175:" + file("fired.png"), "--frames", "1500"},
-                 file("game.txt"));
+    Process game({VANTREL_PROGRAM, "--trace", folder.file("trace.jsonl"), "--screenshot",
+                  "25:" + folder.file("start.png"), "--screenshot",
+                  "100:" + folder.file("aimed.png"), "--screenshot",
+                  "175:" + folder.file("fired.png"), "--frames", "1500"},
+                 folder.file("game.txt"));
     ASSERT_TRUE(game.started());
     std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
-    ASSERT_FALSE(window.empty()) << "no window titled Vantrel: " << readFile(file("game.txt"));
+    ASSERT_FALSE(window.empty()) << "no window titled Vantrel: "
+                                 << readFile(folder.file("game.txt"));
     window = window.substr(0, window.find('\n'));
     EXPECT_NE(output("xdotool getwindowgeometry " + window).find("480x640"), std::string::npos)
         << "twice the screen's size by default";
 
-    scenario::Image start, aimed, fired;
-    ASSERT_TRUE(waitForScreenshot(file("start.png"), start, game)) << readFile(file("game.txt"));
+    testing_support::Image start, aimed, fired;
+    ASSERT_TRUE(waitForScreenshot(folder.file("start.png"), start, game))
+        << readFile(folder.file("game.txt"));
     // Keys go to the window under the pointer (there is no window manager to give focus).
     xdotool("mousemove --window " + window + " 240 300");
     xdotool("key Left Left Left Up"); // Up is an arrow key, not the wheel: it must not steer
     xdotool("click 4 click 4");       // the wheel turned up twice
-    ASSERT_TRUE(waitForScreenshot(file("aimed.png"), aimed, game));
+    ASSERT_TRUE(waitForScreenshot(folder.file("aimed.png"), aimed, game));
     xdotool("click 1"); // a tap fires
-    ASSERT_TRUE(waitForScreenshot(file("fired.png"), fired, game));
+    ASSERT_TRUE(waitForScreenshot(folder.file("fired.png"), fired, game));
 
     Box aim = differences(start, aimed);
     ASSERT_FALSE(aim.empty()) << "the aim marks did not move";
@@ -117,18 +119,18 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     EXPECT_FALSE(differences(aimed, fired).empty()) << "the shot changed nothing on screen";
 
     // A second copy finds the first, asks it forward and ends without a window of its own.
-    Process second({VANTREL_PROGRAM, "--frames", "250"}, file("second.txt"));
+    Process second({VANTREL_PROGRAM, "--frames", "250"}, folder.file("second.txt"));
     ASSERT_TRUE(second.started());
-    EXPECT_EQ(second.waitForExit(), 0) << readFile(file("second.txt"));
-    EXPECT_EQ(readFile(file("second.txt")),
+    EXPECT_EQ(second.waitForExit(), 0) << readFile(folder.file("second.txt"));
+    EXPECT_EQ(readFile(folder.file("second.txt")),
               "emulator: \"Vantrel\" is already running; brought its window forward\n");
     EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
     EXPECT_TRUE(game.running()) << "the first copy must keep running";
 
     xdotool("key ctrl+q");
-    EXPECT_EQ(game.waitForExit(), 0) << readFile(file("game.txt"));
+    EXPECT_EQ(game.waitForExit(), 0) << readFile(folder.file("game.txt"));
 
-    std::vector<std::string> trace = scenario::linesOf(readFile(file("trace.jsonl")));
+    std::vector<std::string> trace = testing_support::linesOf(readFile(folder.file("trace.jsonl")));
     std::vector<std::string> wheelQuestions = callsOf(trace, "SmiKeyMsgIsFromWheelKey");
     ASSERT_EQ(wheelQuestions.size(), 3u);
     EXPECT_NE(wheelQuestions[0].find(R"("args":[38,72],"result":0)"), std::string::npos)
@@ -151,29 +153,32 @@ std::string gameWindow() {
 TEST_F(RealWindow, ALostWindowEndsTheRunAtOnceWithAMessageAndAFailure) {
     // The old teardown hung in some runs only, so a few rounds.
     for (int round = 0; round < 4; ++round) {
-        Process game({VANTREL_PROGRAM, "--frames", "1500"}, file("game.txt"));
+        Process game({VANTREL_PROGRAM, "--frames", "1500"}, folder.file("game.txt"));
         ASSERT_TRUE(game.started());
         std::string window = gameWindow();
-        ASSERT_FALSE(window.empty()) << readFile(file("game.txt"));
+        ASSERT_FALSE(window.empty()) << readFile(folder.file("game.txt"));
         std::this_thread::sleep_for(std::chrono::milliseconds(300)); // well into its frames
         xdotool("windowkill " + window);
-        EXPECT_EQ(game.waitForExit(), 1) << "round " << round << ": " << readFile(file("game.txt"));
-        EXPECT_NE(readFile(file("game.txt")).find("emulator: lost the connection to the display"),
-                  std::string::npos)
-            << readFile(file("game.txt"));
+        EXPECT_EQ(game.waitForExit(), 1)
+            << "round " << round << ": " << readFile(folder.file("game.txt"));
+        EXPECT_NE(
+            readFile(folder.file("game.txt")).find("emulator: lost the connection to the display"),
+            std::string::npos)
+            << readFile(folder.file("game.txt"));
     }
 }
 
 TEST_F(RealWindow, AnInterruptOrTerminationClosesTheGameAsItsOkSoftKeyDoes) {
     for (int signal : {SIGINT, SIGTERM}) {
-        Process game({VANTREL_PROGRAM, "--frames", "1500", "--trace", file("trace.jsonl")},
-                     file("game.txt"));
+        Process game({VANTREL_PROGRAM, "--frames", "1500", "--trace", folder.file("trace.jsonl")},
+                     folder.file("game.txt"));
         ASSERT_TRUE(game.started());
-        ASSERT_FALSE(gameWindow().empty()) << readFile(file("game.txt"));
+        ASSERT_FALSE(gameWindow().empty()) << readFile(folder.file("game.txt"));
         game.signal(signal);
         EXPECT_EQ(game.waitForExit(), 0)
-            << "signal " << signal << ": " << readFile(file("game.txt"));
-        std::vector<std::string> trace = scenario::linesOf(readFile(file("trace.jsonl")));
+            << "signal " << signal << ": " << readFile(folder.file("game.txt"));
+        std::vector<std::string> trace =
+            testing_support::linesOf(readFile(folder.file("trace.jsonl")));
         ASSERT_FALSE(trace.empty());
         EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos)
             << trace.back();
@@ -189,7 +194,7 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
         for (int i = 0; i < kCopies; ++i) {
             copies.push_back(std::make_unique<Process>(
                 std::vector<std::string>{VANTREL_PROGRAM, "--frames", "1500"},
-                file("copy" + std::to_string(i) + ".txt")));
+                folder.file("copy" + std::to_string(i) + ".txt")));
         }
         auto stillRunning = [&] {
             return std::count_if(
@@ -208,7 +213,7 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
                 copies[i]->signal(SIGTERM);
                 EXPECT_EQ(copies[i]->waitForExit(), 0);
             } else {
-                std::string said = readFile(file("copy" + std::to_string(i) + ".txt"));
+                std::string said = readFile(folder.file("copy" + std::to_string(i) + ".txt"));
                 EXPECT_EQ(copies[i]->waitForExit(), 0) << said;
                 EXPECT_EQ(said, broughtForward) << "round " << round;
             }
@@ -219,12 +224,12 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
 TEST_F(RealWindow, ADisplayThatCannotBeOpenedIsAnErrorNotAnUnseenRun) {
     std::string display = std::getenv("DISPLAY");
     setenv("DISPLAY", ":4242", 1); // no server there
-    Process game({VANTREL_PROGRAM, "--frames", "25"}, file("game.txt"));
+    Process game({VANTREL_PROGRAM, "--frames", "25"}, folder.file("game.txt"));
     setenv("DISPLAY", display.c_str(), 1);
     ASSERT_TRUE(game.started());
     EXPECT_EQ(game.waitForExit(), 2);
-    EXPECT_NE(readFile(file("game.txt")).find("cannot open the display"), std::string::npos)
-        << readFile(file("game.txt"));
+    EXPECT_NE(readFile(folder.file("game.txt")).find("cannot open the display"), std::string::npos)
+        << readFile(folder.file("game.txt"));
 }
 
 } // namespace

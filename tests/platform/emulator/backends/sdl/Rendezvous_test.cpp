@@ -27,17 +27,11 @@ std::u16string uniqueClass(const char* what) {
     return std::u16string(name.begin(), name.end());
 }
 
-// A private folder for one test's socket files.
-struct TempFolder {
-    testing_support::TemporaryFolder folder;
-    const std::string path = folder.path.string();
-};
-
 // Both kinds of place: a private folder and the abstract namespace.
 class RendezvousPlaces : public testing::TestWithParam<bool> {
   protected:
-    std::string folder() const { return GetParam() ? temp.path : std::string(); }
-    TempFolder temp;
+    std::string folder() const { return GetParam() ? temp.path.string() : std::string(); }
+    testing_support::TemporaryFolder temp;
 };
 
 TEST_P(RendezvousPlaces, SecondProcessFindsTheFirstAndAsksItForward) {
@@ -125,19 +119,19 @@ std::string socketFileIn(const std::string& folder) {
 }
 
 TEST(Rendezvous, SocketFileIsOwnerOnlyAndOneLeftByACrashedOwnerIsTakenOver) {
-    TempFolder temp;
+    testing_support::TemporaryFolder temp;
     const std::u16string className = uniqueClass("stale");
     std::string file;
     {
-        Rendezvous owner(temp.path);
+        Rendezvous owner(temp.path.string());
         ASSERT_TRUE(owner.publish(className, u"Vantrel"));
-        file = socketFileIn(temp.path);
+        file = socketFileIn(temp.path.string());
         ASSERT_FALSE(file.empty());
         struct stat status {};
         ASSERT_EQ(stat(file.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0600u);
     }
-    EXPECT_EQ(socketFileIn(temp.path), "") << "a clean exit removes the file";
+    EXPECT_EQ(socketFileIn(temp.path.string()), "") << "a clean exit removes the file";
 
     // What a crashed owner leaves: the file bound, nobody listening.
     int dead = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -149,21 +143,21 @@ TEST(Rendezvous, SocketFileIsOwnerOnlyAndOneLeftByACrashedOwnerIsTakenOver) {
     ASSERT_EQ(bind(dead, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     close(dead);
 
-    Rendezvous next(temp.path);
+    Rendezvous next(temp.path.string());
     EXPECT_FALSE(next.find(className, u"Vantrel"));
     EXPECT_TRUE(next.publish(className, u"Vantrel"));
-    Rendezvous other(temp.path);
+    Rendezvous other(temp.path.string());
     EXPECT_TRUE(other.find(className, u"Vantrel"));
 }
 
 TEST(Rendezvous, RuntimeFolderMustBePrivateToThisUser) {
-    TempFolder temp;
+    testing_support::TemporaryFolder temp;
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     std::string savedValue = saved ? saved : "";
 
     chmod(temp.path.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", temp.path.c_str(), 1);
-    EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), temp.path);
+    EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), temp.path.string());
 
     chmod(temp.path.c_str(), 0755);
     EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), "") << "others may enter";
@@ -171,7 +165,7 @@ TEST(Rendezvous, RuntimeFolderMustBePrivateToThisUser) {
 
     setenv("XDG_RUNTIME_DIR", "relative/folder", 1);
     EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), "");
-    setenv("XDG_RUNTIME_DIR", (temp.path + "/missing").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", temp.file("missing").c_str(), 1);
     EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), "");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), "");

@@ -9,19 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace scenario {
-
-// A fresh temporary folder for one run's files, removed afterwards.
-class Folder {
-  public:
-    const std::string& path() const { return root; }
-    // Writes a file into the folder and returns its path.
-    std::string write(const std::string& name, const std::string& text) const;
-
-  private:
-    testing_support::TemporaryFolder folder;
-    std::string root = folder.path.string();
-};
+namespace testing_support {
 
 struct Outcome {
     int exitCode = -1;
@@ -31,8 +19,8 @@ struct Outcome {
 };
 
 // Runs program with "--trace <folder>/trace.jsonl" and then the arguments (a later --trace wins).
-Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const Folder& folder);
+Outcome runTraced(const std::string& program, const std::vector<std::string>& arguments,
+                  const TemporaryFolder& folder);
 
 // The lines of a text, without their line ends.
 std::vector<std::string> linesOf(const std::string& text);
@@ -44,7 +32,4 @@ std::int64_t timeOf(const std::string& line);
 // The raw text of a field's value in a trace line ("" when absent), e.g. "[0,14,240,254]".
 std::string fieldOf(const std::string& line, const std::string& name);
 
-using testing_support::Image;
-using testing_support::readPng;
-
-} // namespace scenario
+} // namespace testing_support

@@ -3,7 +3,7 @@
 
 #include "machine/Faults.h"
 #include "machine/Screen.h"
-#include "machine/Trace.h"
+#include "tests/support/TraceCapture.h"
 
 #include <ddraw.h>
 #include <gtest/gtest.h>
@@ -40,8 +40,7 @@ inline DDBLTFX fillWith(DWORD color) {
     return fx;
 }
 
-// A DirectDraw object with its cooperative level set; faults and the trace sink cleared around
-// each test.
+// A DirectDraw object with its cooperative level set; faults cleared around each test.
 class DirectDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -56,7 +55,6 @@ class DirectDrawTest : public ::testing::Test {
         }
         directDraw->Release();
         machine::clearFaults();
-        machine::setTraceSink(nullptr);
         machine::setClientAreaQuery(nullptr);
     }
 

@@ -2,7 +2,7 @@
 // icon and two lines of text) and a box with a default push button.
 #pragma once
 
-#include "tests/platform/ResourceImage.h"
+#include "tests/support/ResourceImage.h"
 
 #include <windows.h>
 

@@ -1,27 +1,18 @@
-#include "ProgramRun.h"
+#include "tests/support/ProgramRun.h"
 
-#include "tests/platform/ProcessTesting.h"
+#include "tests/support/ProcessTesting.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
-namespace scenario {
+namespace testing_support {
 
-using testing_support::readFile;
-
-std::string Folder::write(const std::string& name, const std::string& text) const {
-    std::string path = root + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
-Outcome runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                   const Folder& folder) {
-    std::string tracePath = folder.path() + "/trace.jsonl";
+Outcome runTraced(const std::string& program, const std::vector<std::string>& arguments,
+                  const TemporaryFolder& folder) {
+    std::string tracePath = folder.file("trace.jsonl");
     std::vector<std::string> all = {program, "--trace", tracePath};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    testing_support::ProgramRun finished = testing_support::runProgram(all);
+    ProgramRun finished = runProgram(all);
 
     Outcome run;
     run.exitCode = finished.status;
@@ -89,4 +80,4 @@ std::string fieldOf(const std::string& line, const std::string& name) {
     return line.substr(start, end - start);
 }
 
-} // namespace scenario
+} // namespace testing_support
