@@ -2,6 +2,9 @@
 // on with what it could set up, and the trace shows exactly the degraded behaviour.
 #include "Scenario.h"
 
+#include "tests/support/LevelFile.h"
+#include "tests/support/ProcessTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

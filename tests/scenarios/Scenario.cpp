@@ -1,5 +1,8 @@
 #include "Scenario.h"
 
+#include "tests/support/LevelFile.h"
+#include "tests/support/ProcessTesting.h"
+
 #include <filesystem>
 #include <set>
 

@@ -2,8 +2,6 @@
 // frames it presented from the trace.
 #pragma once
 
-#include "tests/support/LevelFile.h"
-#include "tests/support/ProcessTesting.h"
 #include "tests/support/ProgramRun.h"
 
 namespace scenario {

@@ -1,5 +1,6 @@
 #include "coredll/kernel/KernelObjects.h"
 #include "tests/support/DeviceTest.h"
+#include "tests/support/ProcessTesting.h"
 
 #include <ce_setup.h>
 #include <windows.h>

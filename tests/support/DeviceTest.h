@@ -4,7 +4,6 @@
 
 #include "coredll/kernel/FileSystem.h"
 #include "machine/Faults.h"
-#include "tests/support/ProcessTesting.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TraceCapture.h"
 
