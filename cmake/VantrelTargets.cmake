@@ -18,7 +18,8 @@ function(vantrel_test_programs executable)
   endforeach()
 endfunction()
 
-# vantrel_test(NAME <Subject>_test SOURCES <files...> LIBS <targets...> [PROGRAMS <MACRO>=<target>...])
+# vantrel_test(NAME <Subject>_test SOURCES <files...> LIBS <targets...>
+#              [PROGRAMS <MACRO>=<target>...])
 # One GoogleTest executable; every test case becomes a CTest case. Test executables are named
 # <Subject>_test, Subject in UpperCamelCase: the one source's subject, or the area's for several.
 # PROGRAMS as for vantrel_test_programs.
