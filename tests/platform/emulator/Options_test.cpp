@@ -21,8 +21,7 @@ bool parse(std::vector<std::string> arguments, Options& options, std::string& er
 
 class OptionsTest : public ::testing::Test {
   protected:
-    testing_support::TemporaryFolder temporary;
-    const std::string folder = temporary.path.string();
+    testing_support::TemporaryFolder folder;
 };
 
 TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
@@ -41,7 +40,7 @@ TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
 }
 
 TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
-    std::string script = temporary.write("s.txt", "3 key LEFT\n");
+    std::string script = folder.write("s.txt", "3 key LEFT\n");
     Options options;
     std::string error;
     ASSERT_TRUE(parse({"--headless",
@@ -58,12 +57,12 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--no-haptics",
                        "--no-led",
                        "--trace",
-                       folder + "/t.jsonl",
+                       folder.file("t.jsonl"),
                        "--screenshot",
-                       "100:" + folder + "/a.png",
-                       "--screenshot=0:" + folder + "/b.png",
+                       "100:" + folder.file("a.png"),
+                       "--screenshot=0:" + folder.file("b.png"),
                        "--device-root",
-                       folder,
+                       folder.path.string(),
                        "--scale=3",
                        "--mouse-tilt",
                        "--fail",
@@ -72,7 +71,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--registry-angle",
                        "sz:90",
                        "--memory-report",
-                       "1000:" + folder + "/memory.txt",
+                       "1000:" + folder.file("memory.txt"),
                        "--",
                        "-x",
                        "y"},
@@ -89,11 +88,11 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.tilt[0], 0.25f);
     EXPECT_EQ(options.tilt[1], -1.0f);
     EXPECT_FALSE(options.opticalMouse || options.wheel || options.haptics || options.led);
-    EXPECT_EQ(options.tracePath, folder + "/t.jsonl");
+    EXPECT_EQ(options.tracePath, folder.file("t.jsonl"));
     ASSERT_EQ(options.screenshots.size(), 2u);
     EXPECT_EQ(options.screenshots[0].frame, 100);
-    EXPECT_EQ(options.screenshots[1].path, folder + "/b.png");
-    EXPECT_EQ(options.deviceRoot, folder);
+    EXPECT_EQ(options.screenshots[1].path, folder.file("b.png"));
+    EXPECT_EQ(options.deviceRoot, folder.path.string());
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].call, "CreateSurface");
     EXPECT_EQ(options.faults[0].nth, 2);
@@ -102,20 +101,20 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.registryAngle->data.size(), 6u);
     ASSERT_EQ(options.memoryReports.size(), 1u);
     EXPECT_EQ(options.memoryReports[0].frame, 1000);
-    EXPECT_EQ(options.memoryReports[0].path, folder + "/memory.txt");
+    EXPECT_EQ(options.memoryReports[0].path, folder.file("memory.txt"));
     EXPECT_EQ(options.commandLine, u"-x y");
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
 }
 
 TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
-    std::string tilting = temporary.write("tilt.txt", "5 tilt 0 1 0\n");
+    std::string tilting = folder.write("tilt.txt", "5 tilt 0 1 0\n");
     struct Case {
         std::vector<std::string> arguments;
         bool accelerometer;
     };
     const Case cases[] = {
-        {{"--script", temporary.write("keys.txt", "5 key LEFT\n")}, false},
+        {{"--script", folder.write("keys.txt", "5 key LEFT\n")}, false},
         {{"--script", tilting}, true},
         {{"--tilt", "0,0,-1"}, true},
         {{"--tilt", "0,0,-1", "--no-accelerometer"}, false},
@@ -133,7 +132,7 @@ TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
 }
 
 TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
-    std::string badScript = temporary.write("bad.txt", "0 key LEFT\n7 fly\n");
+    std::string badScript = folder.write("bad.txt", "0 key LEFT\n7 fly\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
@@ -159,8 +158,8 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--screenshot", "x:a.png"}, "--screenshot: expected FRAME:FILE.png"},
         {{"--screenshot", "1:a.bmp"}, "--screenshot: expected FRAME:FILE.png"},
         {{"--screenshot", "1:/no/such/folder/a.png"}, "--screenshot: no folder '/no/such/folder'"},
-        {{"--device-root", folder + "/missing"}, "--device-root: expected an existing folder"},
-        {{"--script", folder + "/missing.txt"}, "--script: cannot read"},
+        {{"--device-root", folder.file("missing")}, "--device-root: expected an existing folder"},
+        {{"--script", folder.file("missing.txt")}, "--script: cannot read"},
         {{"--fail", "Create Surface"}, "--fail: expected CALL or CALL:N"},
         {{"--fail", "ReadFile:0"}, "--fail: expected CALL or CALL:N"},
         {{"--fail", "ReadFileW"}, "--fail: unknown call 'ReadFileW' (--help lists"},
@@ -168,7 +167,7 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--registry-angle", "word:90"}, "--registry-angle: expected DEGREES, dword:N"},
         {{"--registry-angle", "binary:5a0"}, "--registry-angle: expected DEGREES, dword:N"},
         {{"--registry-angle"}, "--registry-angle: missing value"},
-        {{"--script", folder}, "--script: cannot read"},
+        {{"--script", folder.path.string()}, "--script: cannot read"},
         {{"--memory-report", "memory.txt"}, "--memory-report: expected FRAME:FILE"},
         {{"--memory-report", "5:"}, "--memory-report: expected FRAME:FILE"},
         {{"--memory-report", "5:/no/such/folder/m.txt"},
@@ -198,7 +197,7 @@ TEST_F(OptionsTest, AScriptMayHoldUpTo16MiB) {
         Options options;
         std::string error;
         std::string script =
-            temporary.write("long.txt", whole.substr(0, kMost) + std::string(size - kMost, '#'));
+            folder.write("long.txt", whole.substr(0, kMost) + std::string(size - kMost, '#'));
         EXPECT_EQ(parse({"--script", script}, options, error), size == kMost) << size << error;
     }
 }
