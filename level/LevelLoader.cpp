@@ -21,19 +21,17 @@ void cutToDirectory(WCHAR* name) {
     name[lastBackslash] = 0;
 }
 
-// The whole file as the board's 16-bit text, followed by at least one zero unit (also for an odd
-// size); null when it cannot be read: an unknown size, one above the largest level file (checked
-// before anything is allocated or read, so a huge file costs nothing), or no memory for it. The
-// file holds UTF-16LE code units, so its bytes go straight into char16_t units, whatever type WCHAR
-// is on this system.
+// The whole file as the board's 16-bit text; null when it cannot be read: an unknown size, one
+// above the largest level file (checked before anything is read, so a huge file costs nothing),
+// or no memory for it. The file holds UTF-16LE code units, so its bytes go straight into char16_t
+// units, whatever type WCHAR is on this system.
 std::unique_ptr<char16_t[]> readText(HANDLE file) {
     DWORD sizeHigh = 0;
     DWORD size = GetFileSize(file, &sizeHigh);
-    if (size == INVALID_FILE_SIZE || sizeHigh != 0 || size > kLargestLevelFile) {
+    if (size == INVALID_FILE_SIZE || sizeHigh != 0) {
         return nullptr;
     }
-    std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(char16_t);
-    std::unique_ptr<char16_t[]> text(new (std::nothrow) char16_t[units]());
+    std::unique_ptr<char16_t[]> text = newLevelText(size);
     if (text != nullptr) {
         // A short or failed read leaves zeros, which end the text early.
         DWORD read = 0;
@@ -43,6 +41,14 @@ std::unique_ptr<char16_t[]> readText(HANDLE file) {
 }
 
 } // namespace
+
+std::unique_ptr<char16_t[]> newLevelText(std::uint32_t size) {
+    if (size > kLargestLevelFile) {
+        return nullptr;
+    }
+    std::size_t units = (static_cast<std::size_t>(size) + 4 + 1) / sizeof(char16_t);
+    return std::unique_ptr<char16_t[]>(new (std::nothrow) char16_t[units]());
+}
 
 void loadLevel(Board* board, int level) {
     // A name that is missing or did not fit would lead to another folder's level: unreadable.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class Board;
 
@@ -14,3 +15,8 @@ class Board;
 constexpr std::uint32_t kLargestLevelFile = 32 * 1024;
 
 void loadLevel(Board* board, int level);
+
+// The zeroed buffer that a level file of size bytes is read into, as 16-bit text: room for every
+// byte and at least one zero unit after them, also for an odd size. Null for a size above
+// kLargestLevelFile (nothing is allocated) or when there is no memory for it.
+std::unique_ptr<char16_t[]> newLevelText(std::uint32_t size);
