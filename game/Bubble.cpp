@@ -1,9 +1,8 @@
 #include "game/Bubble.h"
 
+#include "game/Field.h"
+
 namespace {
-constexpr float kRadius = 32.0f;
-constexpr float kFieldWidth = 512.0f;
-constexpr float kCeiling = 32.0f;
 constexpr float kTouchDistanceSquared = 4096.0f;
 constexpr float kFallSpeed = 900.0f;
 } // namespace
@@ -39,18 +38,18 @@ void Bubble::move(float dt) {
     y = y + vy * dt;
     // Walls take the overshoot off and turn vx inwards only; a bubble already heading inwards keeps
     // it.
-    if (x - kRadius < 0.0f) {
-        x = x - (x - kRadius);
+    if (x - kBubbleRadius < 0.0f) {
+        x = x - (x - kBubbleRadius);
         if (vx < 0.0f)
             vx = -vx;
     }
-    if (x + kRadius > kFieldWidth) {
-        x = x - ((x + kRadius) - kFieldWidth);
+    if (x + kBubbleRadius > kFieldSize) {
+        x = x - ((x + kBubbleRadius) - kFieldSize);
         if (vx > 0.0f)
             vx = -vx;
     }
-    if (y < kCeiling) {
-        y = kCeiling;
+    if (y < kCeilingLine) {
+        y = kCeilingLine;
         vx = 0.0f;
         vy = 0.0f;
     }

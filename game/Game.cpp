@@ -3,6 +3,7 @@
 #include "app/AimControl.h"
 #include "device/Feedback.h"
 #include "game/Board.h"
+#include "game/Field.h"
 #include "game/Searches.h"
 #include "level/LevelLoader.h"
 
@@ -10,9 +11,7 @@
 
 namespace {
 
-constexpr float kBottomEdge = 512.0f;
 constexpr float kContactDistance = 64.0f;
-constexpr float kLauncherLine = 448.0f;
 constexpr int kClearedCount = 1;
 constexpr int kRestartLevel = 0;
 
@@ -52,7 +51,7 @@ void Game::moveFallingBubbles(float dt) {
             return false;
         }
         bubble->move(dt);
-        return bubble->position().second > kBottomEdge;
+        return bubble->position().second > kFieldSize;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/Searches.h"
 
 #include "game/BubbleGrid.h"
+#include "game/Field.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,7 +12,6 @@ constexpr float kClusterReachSquared = 4300.8f;
 // Bubble::touches's squared distance, for two bubbles already known to be resting and distinct.
 constexpr float kTouchDistanceSquared = 4096.0f;
 constexpr std::size_t kSmallestCluster = 3;
-constexpr float kCeilingLine = 32.0f;
 
 // The same single-precision sum as Bubble::touches, so the results agree to the last bit.
 float squaredDistance(std::pair<float, float> a, std::pair<float, float> b) {
