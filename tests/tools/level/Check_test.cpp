@@ -1,0 +1,210 @@
+// vantrel-level check: the fate of each entry as the game reads it, the field it gives, and the
+// warnings, on small fixture files.
+#include "tools/level/Check.h"
+
+#include "level/LevelLoader.h"
+#include "tests/tools/level/LevelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using level_tool_test::Fixtures;
+
+struct Report {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+Report check(const std::string& path) {
+    std::ostringstream out;
+    std::ostringstream err;
+    Report report;
+    report.exitCode = level_tool::checkLevel(path, out, err);
+    report.out = out.str();
+    report.err = err.str();
+    return report;
+}
+
+Report checkLevelText(const std::u16string& text) {
+    Fixtures fixtures;
+    return check(fixtures.writeLevel("Level-0.txt", text));
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(part) != std::string::npos) {
+            found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// The first row of a line: the report's rows start with the line number, right-aligned in five
+// columns.
+std::string rowOf(const std::string& out, int line) {
+    std::string number = std::to_string(line);
+    std::string start = std::string(5 - number.size(), ' ') + number + "  ";
+    for (const std::string& row : linesWith(out, start)) {
+        if (row.rfind(start, 0) == 0) {
+            return row;
+        }
+    }
+    return "(none)";
+}
+
+std::size_t bubbleRows(const std::string& out) {
+    std::size_t rows = 0;
+    for (const std::string& row : linesWith(out, " bubble")) {
+        rows += row.size() > 7 && row.compare(row.size() - 7, 7, " bubble") == 0;
+    }
+    return rows;
+}
+
+TEST(CheckLevel, ListsTheShippedLevelsBubblesWithoutAWarning) {
+    Report report =
+        check(std::string(std::getenv("VANTREL_SOURCE_DIR")) + "/resources/Level-0.txt");
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_EQ(bubbleRows(report.out), 38u);
+    EXPECT_EQ(rowOf(report.out, 2), "    2  A1       32         32         0      bubble");
+    EXPECT_EQ(linesWith(report.out, "38 bubbles in colours 0 1 2 3 4 5; the launcher starts "
+                                    "with colour 0")
+                  .size(),
+              1u);
+    EXPECT_EQ(linesWith(report.out, "warning").size(), 0u) << report.out;
+}
+
+TEST(CheckLevel, TellsTheFateOfEachEntry) {
+    struct Case {
+        std::u16string entry; // one line of the fixture
+        const char* row;      // what its row ends with, from the tag on
+    };
+    const Case cases[] = {
+        {u"# a first-line comment; R 1 2 3", "-        -          -          -      comment"},
+        {u"R 256 32.5 7", "R        256        32.5       7      bubble"},
+        {u"ABCDE 1 2 3",
+         "ABCD     -          -          -      no bubble: fields missing: x, y, colour (a tag "
+         "has one to four characters)"},
+        {u"256 32 4", "256      32         4          -      no bubble: fields missing: colour"},
+        {u"# 1 2", "#        1          2          -      no bubble: fields missing: colour (a '#' "
+                   "starts a comment only at the start of the file or after ';')"},
+        {u"R 1 2 8", "R        1          2          8      no bubble: colour 8 is outside 0..7"},
+        {u"R 1 2 -1", "R        1          2          -1     no bubble: colour -1 is outside 0..7"},
+        {u"R inf 2 3",
+         "R        inf        2          3      no bubble: the position is not finite"},
+        {u"\xFEFF\x01 1 2 3", "<U+FEFF><U+0001> 1          2          3      bubble"},
+        {u"T 1 2 3" + std::u16string(55, u' ') + u"xy 5 6 7",
+         "T        1          2          3      bubble; cut at the 63rd unit: the 64th, 'x', is "
+         "lost and the next entry starts after it"},
+    };
+    std::u16string text;
+    for (const Case& c : cases) {
+        text += c.entry + u"\r\n";
+    }
+    Report report = checkLevelText(text);
+    int line = 1;
+    for (const Case& c : cases) {
+        std::string row = rowOf(report.out, line);
+        EXPECT_EQ(row.substr(std::min<std::size_t>(row.size(), 7)), c.row) << "line " << line;
+        ++line;
+    }
+    // The cut entry's rest is an entry of its own on the same line ("y 5 6 7" less its 'x').
+    EXPECT_EQ(linesWith(report.out, "   10  y        5          6          7      bubble").size(),
+              1u);
+}
+
+TEST(CheckLevel, WarnsOfWhatWillSurpriseAPlayer) {
+    struct Case {
+        const char* what;
+        std::u16string level;
+        std::vector<std::string> warnings; // "LINE: text" after "warning: ", each abbreviated
+    };
+    const Case cases[] = {
+        {"touching and packed rows overlap by a sliver at most",
+         u"A 32 32 0\r\nB 96 32 1\r\nC 64 87 2\r\nD 158 32 1\r\n",
+         {}},
+        {"an overlap of more than two units",
+         u"A 32 32 0\r\nB 93.5 32 1\r\nC 32 32 2\r\n",
+         {":2: warning: overlaps the bubble of line 1 (their centres are 61.5 apart",
+          ":3: warning: overlaps the bubble of line 1 (their centres are 0 apart"}},
+        {"pictures reaching past a wall, the ceiling or the floor",
+         u"A 31 32 0\r\nB 481 32 1\r\nC 256 31 2\r\nD 400 32 3\r\n",
+         {":1: warning: reaches outside the field", ":2: warning: reaches outside the field",
+          ":3: warning: reaches outside the field"}},
+        {"a bubble below the launcher line, held by a chain from the ceiling",
+         u"A 100 32 0\r\nB 100 96 1\r\nC 100 160 2\r\nD 100 224 3\r\nE 100 288 4\r\n"
+         u"F 100 352 5\r\nG 100 416 6\r\nH 155 448 7\r\nI 218 449 0\r\n",
+         {":9: warning: lies below the launcher line (y above 448)"}},
+        {"bubbles that nothing holds, one resting on another",
+         u"A 256 32 0\r\nB 100 200 1\r\nC 100 264 2\r\n",
+         {":2: warning: nothing holds it to the ceiling", ":3: warning: nothing holds it"}},
+    };
+    for (const Case& c : cases) {
+        Report report = checkLevelText(c.level);
+        std::vector<std::string> warnings = linesWith(report.out, "warning:");
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << c.what << "\n" << report.out;
+        for (std::size_t i = 0; i < warnings.size(); ++i) {
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos)
+                << c.what << ": " << warnings[i];
+        }
+    }
+}
+
+TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
+    Fixtures fixtures;
+    using namespace std::string_literals;
+    Report nul = check(fixtures.writeLevel("nul.txt", u"R 1 2 3\r\nG 4\0 5 6\r\nB 7 8 1"s));
+    EXPECT_EQ(linesWith(nul.out, ":2: warning: a NUL unit ends the text here").size(), 1u)
+        << nul.out;
+    EXPECT_EQ(bubbleRows(nul.out), 1u);
+
+    std::string odd = fixtures.write("odd.txt", std::string("R\0 \0"
+                                                            "1\0 \0"
+                                                            "2\0 \0"
+                                                            "3",
+                                                            13));
+    Report stray = check(odd);
+    EXPECT_EQ(linesWith(stray.out, ":1: warning: the file has an odd number of bytes").size(), 1u)
+        << stray.out;
+    EXPECT_EQ(linesWith(stray.out, "R        1          2          3      bubble").size(), 1u);
+}
+
+TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
+    Fixtures fixtures;
+    std::string oversized = fixtures.write("big.txt", std::string(kLargestLevelFile + 1, ' '));
+    struct Case {
+        const char* what;
+        std::string path;
+        int exitCode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a bubble", fixtures.writeLevel("one.txt", u"R 1 2 3"), 0, ""},
+        {"an empty file", fixtures.write("empty.txt", ""), 1, ""},
+        {"only comments and junk", fixtures.writeLevel("junk.txt", u"# note\r\njunk;# x"), 1, ""},
+        {"a missing file", fixtures.path("missing.txt"), 2, "cannot be read: No such file"},
+        {"a folder", fixtures.path(""), 2, "cannot be read: a folder"},
+        {"above the largest level", oversized, 2,
+         "cannot be read: 32769 bytes: the game reads no level file larger than 32768 bytes"},
+    };
+    for (const Case& c : cases) {
+        Report report = check(c.path);
+        EXPECT_EQ(report.exitCode, c.exitCode) << c.what;
+        EXPECT_NE(report.err.find(c.error), std::string::npos) << c.what << ": " << report.err;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(
+                linesWith(report.out, "no bubble: the game starts with an empty field").size(), 1u)
+                << c.what;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+// The vantrel-level program's command line: a wrong one is one line on stderr and exit code 2.
+#include "tests/platform/ProcessTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(CommandLine, AWrongOneIsOneLineAndExitCodeTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{}, "vantrel-level: no command (see 'vantrel-level --help')\n"},
+        {{"--frobnicate"},
+         "vantrel-level: unknown option '--frobnicate' (see 'vantrel-level --help')\n"},
+        {{"lint", "x"}, "vantrel-level: unknown command 'lint' (see 'vantrel-level --help')\n"},
+        {{"check", "--to-utf8", "x"},
+         "vantrel-level: unknown option '--to-utf8' for check (see 'vantrel-level --help')\n"},
+        {{"check"}, "vantrel-level: check takes one FILE (see 'vantrel-level --help')\n"},
+        {{"convert", "a"},
+         "vantrel-level: convert takes IN and OUT (see 'vantrel-level --help')\n"},
+        {{"preview", "a", "b", "--screen"},
+         "vantrel-level: --screen needs a size, such as 320x240 (see 'vantrel-level --help')\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {VANTREL_LEVEL_PROGRAM};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        testing_support::ProgramRun run = testing_support::runProgram(arguments);
+        EXPECT_EQ(run.status, 2) << c.error;
+        EXPECT_EQ(run.errorOutput, c.error);
+    }
+}
+
+// Names after "--" are files, even when they look like options.
+TEST(CommandLine, OperandsAfterTheDoubleDashAreFiles) {
+    testing_support::ProgramRun run =
+        testing_support::runProgram({VANTREL_LEVEL_PROGRAM, "check", "--", "--to-utf8"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errorOutput,
+              "vantrel-level: --to-utf8: cannot be read: No such file or directory\n");
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// vantrel-level convert: UTF-8 text into the game's format and back, and what each way refuses.
+#include "tools/level/Convert.h"
+
+#include "level/LevelLoader.h"
+#include "tests/platform/ProcessTesting.h"
+#include "tests/tools/level/LevelFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using level_tool_test::Fixtures;
+using testing_support::readFile;
+
+std::string utf16le(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+struct Converted {
+    int exitCode = -1;
+    std::string err;
+    std::string out; // OUT's bytes; "(none)" when it was not written
+};
+
+template <class Convert>
+Converted convert(Convert how, const Fixtures& fixtures, const std::string& in) {
+    std::string out = fixtures.path("out");
+    std::filesystem::remove(out);
+    std::ostringstream err;
+    Converted converted;
+    converted.exitCode = how(in, out, err);
+    converted.err = err.str();
+    converted.out = std::filesystem::exists(out) ? readFile(out) : "(none)";
+    return converted;
+}
+
+TEST(Convert, MakesAnyLineEndsCrLfAndComesBackWithLf) {
+    struct Case {
+        const char* what;
+        std::string utf8;
+        std::u16string level;
+        std::string back;
+    };
+    const Case cases[] = {
+        {"LF", "R 1 2 3\nG 4 5 6\n", u"R 1 2 3\r\nG 4 5 6\r\n", "R 1 2 3\nG 4 5 6\n"},
+        {"CR LF, CR alone, and no end on the last line", "# c\r\nR 1 2 3\rG 4 5 6",
+         u"# c\r\nR 1 2 3\r\nG 4 5 6", "# c\nR 1 2 3\nG 4 5 6"},
+        {"blank lines stay", "\n\r\n\r", u"\r\n\r\n\r\n", "\n\n\n"},
+        {"a byte-order mark is dropped", "\xEF\xBB\xBF# c\n", u"# c\r\n", "# c\n"},
+        {"letters beyond ASCII, one beyond 16 bits",
+         "\xC3\x84"
+         "1 1 2 3\n\xF0\x9F\x98\x80 4 5 6",
+         u"\x00C4"
+         u"1 1 2 3\r\n\xD83D\xDE00 4 5 6",
+         "\xC3\x84"
+         "1 1 2 3\n\xF0\x9F\x98\x80 4 5 6"},
+        {"an empty file", "", u"", ""},
+    };
+    for (const Case& c : cases) {
+        Fixtures fixtures;
+        Converted level =
+            convert(level_tool::convertToLevel, fixtures, fixtures.write("in", c.utf8));
+        EXPECT_EQ(level.exitCode, 0) << c.what << ": " << level.err;
+        EXPECT_EQ(level.out, utf16le(c.level)) << c.what;
+        Converted back =
+            convert(level_tool::convertToUtf8, fixtures, fixtures.write("level", utf16le(c.level)));
+        EXPECT_EQ(back.exitCode, 0) << c.what << ": " << back.err;
+        EXPECT_EQ(back.out, c.back) << c.what;
+    }
+}
+
+TEST(Convert, ConvertsInPlaceAndWarnsOfEntriesTheGameCuts) {
+    Fixtures fixtures;
+    std::string file =
+        fixtures.write("level", "# c\nR 1 2 3\nT 1 2 3" + std::string(60, ' ') + "\n");
+    std::ostringstream err;
+    EXPECT_EQ(level_tool::convertToLevel(file, file, err), 0);
+    EXPECT_EQ(readFile(file),
+              utf16le(u"# c\r\nR 1 2 3\r\nT 1 2 3" + std::u16string(60, u' ') + u"\r\n"));
+    EXPECT_EQ(err.str(), file + ":3: warning: the game cuts this entry at the 63rd unit (see "
+                                "vantrel-level check)\n");
+}
+
+TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        bool toUtf8;
+        std::string in;
+        std::string error; // after "IN:"
+    };
+    const Case cases[] = {
+        {"a byte that is never UTF-8", false, "R 1 2 3\nG \xFF 5 6\n",
+         "2: cannot convert: not UTF-8 (byte 0xFF)"},
+        {"an overlong NUL", false, "R 1 2 3\xC0\x80", "1: cannot convert: not UTF-8 (byte 0xC0)"},
+        {"an encoded surrogate", false, "\n\n\xED\xA0\x80",
+         "3: cannot convert: not UTF-8 (byte 0xED)"},
+        {"a character cut short by the line end", false, "R \xE2\x82\nG",
+         "1: cannot convert: not UTF-8 (byte 0xE2)"},
+        {"a NUL", false, "R 1 2 3\r\nG\0 4 5 6"s, "2: cannot convert: a NUL character"},
+        {"a level above the largest", false, std::string(kLargestLevelFile / 2 - 1, ' ') + "\n",
+         " cannot convert: 32770 bytes as a level: the game reads no level file larger than "
+         "32768 bytes"},
+        {"a CR alone", true, utf16le(u"R 1 2 3\r\nG 4 5 6\rB"),
+         "2: cannot convert: a CR without LF"},
+        {"an LF alone", true, utf16le(u"R 1 2 3\nG"), "1: cannot convert: an LF without CR"},
+        {"a NUL unit", true, utf16le(u"R 1 2 3\r\n\r\nG\0"s), "3: cannot convert: a NUL unit"},
+        {"a lone surrogate", true, utf16le(u"R\xD800 1 2 3"),
+         "1: cannot convert: a lone surrogate (U+D800)"},
+        {"an odd number of bytes", true, utf16le(u"R 1 2 3\r\nG") + "x",
+         "2: cannot convert: an odd number of bytes"},
+    };
+    for (const Case& c : cases) {
+        Fixtures fixtures;
+        std::string in = fixtures.write("in", c.in);
+        Converted converted = c.toUtf8 ? convert(level_tool::convertToUtf8, fixtures, in)
+                                       : convert(level_tool::convertToLevel, fixtures, in);
+        EXPECT_EQ(converted.exitCode, 1) << c.what;
+        EXPECT_EQ(converted.err.rfind(in + ":" + c.error, 0), 0u)
+            << c.what << ": " << converted.err;
+        EXPECT_EQ(converted.out, "(none)") << c.what;
+    }
+}
+
+TEST(Convert, AnInputThatCannotBeReadOrAnOutputThatCannotBeWrittenIsExitCodeTwo) {
+    Fixtures fixtures;
+    for (auto how : {level_tool::convertToLevel, level_tool::convertToUtf8}) {
+        std::ostringstream err;
+        EXPECT_EQ(how(fixtures.path("missing"), fixtures.path("out"), err), 2);
+        EXPECT_NE(err.str().find("missing: cannot be read: No such file"), std::string::npos);
+        std::string in = fixtures.write("in", "R 1 2 3\n"); // UTF-8, and UTF-16LE too
+        EXPECT_EQ(how(in, fixtures.path("no/such/folder/out"), err), 2);
+        EXPECT_NE(err.str().find("out: cannot be written: No such file"), std::string::npos);
+    }
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// Whole files in and out, with a reason in words when that fails.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace level_tool {
+
+enum class ReadResult { Read, TooLarge, Failed };
+
+// Reads the file whole into bytes, unless it holds more than limit bytes: TooLarge, with its size
+// in words in error ("40000 bytes"). Failed, with the reason in error, when it cannot be read.
+ReadResult readFile(const std::string& path, std::size_t limit, std::string& bytes,
+                    std::string& error);
+// Writes bytes as the whole of the file; false with the reason in error when that fails.
+bool writeFile(const std::string& path, const std::string& bytes, std::string& error);
+
+} // namespace level_tool

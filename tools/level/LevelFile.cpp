@@ -1,0 +1,30 @@
+#include "tools/level/LevelFile.h"
+
+#include "level/LevelLoader.h"
+#include "tools/level/Files.h"
+
+#include <cstring>
+
+namespace level_tool {
+
+bool readLevelFile(const std::string& path, LevelFile& file, std::string& error) {
+    switch (readFile(path, kLargestLevelFile, file.bytes, error)) {
+    case ReadResult::Failed:
+        return false;
+    case ReadResult::TooLarge:
+        error += ": the game reads no level file larger than " + std::to_string(kLargestLevelFile) +
+                 " bytes (it starts with an empty field)";
+        return false;
+    case ReadResult::Read:
+        break;
+    }
+    file.text = newLevelText(static_cast<std::uint32_t>(file.bytes.size()));
+    if (file.text == nullptr) {
+        error = "no memory for it";
+        return false;
+    }
+    std::memcpy(file.text.get(), file.bytes.data(), file.bytes.size());
+    return true;
+}
+
+} // namespace level_tool

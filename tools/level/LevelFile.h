@@ -1,0 +1,21 @@
+// A level file read as the game reads it: its bytes laid out as the 16-bit text the game parses.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace level_tool {
+
+struct LevelFile {
+    std::string bytes;
+    std::unique_ptr<char16_t[]> text; // the bytes as raw UTF-16LE units, then at least one zero
+    // The units the bytes fill, a stray last byte counting as one.
+    std::size_t units() const { return (bytes.size() + 1) / 2; }
+};
+
+// False, with the reason, for a file the game could not read either: one that cannot be read at
+// all, or one above the largest level file, which the game takes for a missing one.
+bool readLevelFile(const std::string& path, LevelFile& file, std::string& error);
+
+} // namespace level_tool
