@@ -39,88 +39,63 @@ std::string hexUnit(char16_t unit) {
     return text;
 }
 
-std::string littleEndianBytes(const std::u16string& units) {
-    std::string bytes;
-    for (char16_t unit : units) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
-// The next line end at or after from: its position (npos for none) and its length.
-template <class Text>
-std::pair<std::size_t, std::size_t> lineEnd(const Text& text, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            return {i, 1};
+// Calls onLine(line, ending, number) for each line of text, ending being its line end (empty on a
+// last line without one); stops, returning false, as soon as onLine does.
+template <class Text, class OnLine> bool eachLine(Text text, OnLine onLine) {
+    using Unit = typename Text::value_type;
+    const Unit lineEnds[] = {Unit('\r'), Unit('\n')};
+    std::size_t position = 0;
+    for (int number = 1;; ++number) {
+        std::size_t end = text.find_first_of(Text(lineEnds, 2), position);
+        if (end == Text::npos) {
+            return onLine(text.substr(position), Text(), number);
         }
-        if (text[i] == '\r') {
-            return {i, i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1};
+        bool crLf = text.substr(end, 2) == Text(lineEnds, 2);
+        Text ending = text.substr(end, crLf ? 2 : 1);
+        if (!onLine(text.substr(position, end - position), ending, number)) {
+            return false;
         }
+        position = end + ending.size();
     }
-    return {std::string::npos, 0};
 }
 
 // The source's lines, each end made CR LF.
 bool levelFromUtf8(std::string_view source, std::u16string& level, Refusal& refusal) {
-    std::size_t position = 0;
-    for (refusal.line = 1;; ++refusal.line) {
-        auto [end, endLength] = lineEnd(source, position);
-        std::string_view line = source.substr(position, end - position);
-        std::size_t nul = line.find('\0');
-        if (nul != std::string_view::npos) {
-            refusal.reason = "a NUL character: the game reads nothing after one";
-            return false;
-        }
+    return eachLine(source, [&](std::string_view line, std::string_view ending, int number) {
+        refusal.line = number;
         std::u16string units;
         std::size_t broken = 0;
-        if (!utf16FromUtf8(line, units, broken)) {
+        if (line.find('\0') != std::string_view::npos) {
+            refusal.reason = "a NUL character: the game reads nothing after one";
+        } else if (!utf16FromUtf8(line, units, broken)) {
             refusal.reason = "not UTF-8 (byte " + hexByte(line[broken]) + ")";
-            return false;
         }
-        level += units;
-        if (end == std::string::npos) {
-            return true;
-        }
-        level += u"\r\n";
-        position = end + endLength;
-    }
+        level += units + (ending.empty() ? u"" : u"\r\n");
+        return refusal.reason.empty();
+    });
 }
 
 // The level's lines, each CR LF made LF.
 bool utf8FromLevel(std::u16string_view level, std::string& text, Refusal& refusal) {
-    std::size_t position = 0;
-    for (refusal.line = 1;; ++refusal.line) {
-        auto [end, endLength] = lineEnd(level, position);
-        std::u16string_view line = level.substr(position, end - position);
-        std::size_t nul = line.find(u'\0');
-        if (nul != std::u16string_view::npos) {
-            refusal.reason = "a NUL unit: the game reads nothing after one";
-            return false;
-        }
+    return eachLine(level, [&](std::u16string_view line, std::u16string_view ending, int number) {
+        refusal.line = number;
         std::string utf8;
         std::size_t broken = 0;
-        if (!utf8FromUtf16(line, utf8, broken)) {
+        if (line.find(u'\0') != std::u16string_view::npos) {
+            refusal.reason = "a NUL unit: the game reads nothing after one";
+        } else if (!utf8FromUtf16(line, utf8, broken)) {
             refusal.reason =
                 "a lone surrogate (" + hexUnit(line[broken]) + "), which UTF-8 cannot carry";
-            return false;
+        } else if (ending == u"\r") {
+            refusal.reason = "a CR without LF: it would come back as CR LF, and an LF after a CR "
+                             "changes how the game reads the next line";
+        } else if (ending == u"\n") {
+            refusal.reason = "an LF without CR: the game does not end an entry there, but it "
+                             "would come back as CR LF, which does";
         }
-        text += utf8;
-        if (end == std::string::npos) {
-            return true;
-        }
-        if (endLength != 2) {
-            refusal.reason = level[end] == u'\r'
-                                 ? "a CR without LF: it would come back as CR LF, and an LF "
-                                   "after a CR changes how the game reads the next line"
-                                 : "an LF without CR: the game does not end an entry there, "
-                                   "but it would come back as CR LF, which does";
-            return false;
-        }
-        text += '\n';
-        position = end + endLength;
-    }
+        text += utf8 + (ending.empty() ? "" : "\n");
+        return refusal.reason.empty();
+    });
 }
 
 // The entries the game will cut: not refused (the game reads them in a defined way, and a long
@@ -178,7 +153,7 @@ int convertToLevel(const std::string& in, const std::string& out, std::ostream& 
     if (!levelFromUtf8(text, level, refusal)) {
         return refuse(err, in, refusal);
     }
-    std::string bytes = littleEndianBytes(level);
+    std::string bytes = utf16leBytes(level);
     if (bytes.size() > kLargestLevelFile) {
         return refuse(err, in,
                       {0, std::to_string(bytes.size()) +

@@ -45,13 +45,17 @@ bool utf16FromUtf8(std::string_view text, std::u16string& out, std::size_t& brok
     return true;
 }
 
-bool utf8FromUtf16(std::u16string_view text, std::string& out, std::size_t& broken) {
+std::string utf16leBytes(std::u16string_view units) {
     std::string bytes;
-    for (char16_t unit : text) {
+    for (char16_t unit : units) {
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    bool whole = convert("UTF-16LE", "UTF-8", bytes, out, broken);
+    return bytes;
+}
+
+bool utf8FromUtf16(std::u16string_view text, std::string& out, std::size_t& broken) {
+    bool whole = convert("UTF-16LE", "UTF-8", utf16leBytes(text), out, broken);
     broken /= 2;
     return whole;
 }

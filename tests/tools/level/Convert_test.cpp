@@ -14,16 +14,8 @@
 namespace {
 
 using level_tool_test::Fixtures;
+using level_tool_test::utf16le;
 using testing_support::readFile;
-
-std::string utf16le(const std::u16string& text) {
-    std::string bytes;
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
 
 struct Converted {
     int exitCode = -1;

@@ -1,5 +1,5 @@
 // Level fixtures for the tool's tests: a temporary folder to write them in, as raw bytes or as
-// the game's UTF-16LE text.
+// the game's UTF-16LE text (written here, not by the tool under test).
 #pragma once
 
 #include "tests/support/TemporaryFolder.h"
@@ -8,6 +8,15 @@
 #include <string>
 
 namespace level_tool_test {
+
+inline std::string utf16le(const std::u16string& text) {
+    std::string bytes;
+    for (char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 class Fixtures {
   public:
@@ -18,12 +27,7 @@ class Fixtures {
         return path;
     }
     std::string writeLevel(const std::string& name, const std::u16string& text) const {
-        std::string bytes;
-        for (char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        return write(name, bytes);
+        return write(name, utf16le(text));
     }
     std::string path(const std::string& name) const { return (folder.path / name).string(); }
 
