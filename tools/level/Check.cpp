@@ -20,10 +20,16 @@ std::string missingFields(const LevelEntry& entry) {
     static const char* const kMissing[] = {"tag, x, y, colour", "x, y, colour", "y, colour",
                                            "colour"};
     std::string text = std::string("no bubble: fields missing: ") + kMissing[entry.fieldsRead];
+    if (entry.tag[0] == u'\xFEFF') {
+        return text + " (a byte-order mark, which the game reads as part of the first entry)";
+    }
     if (entry.tag[0] == u'#') {
         return text + " (a '#' starts a comment only at the start of the file or after ';')";
     }
-    return entry.fieldsRead == 1 ? text + " (a tag has one to four characters)" : text;
+    if (entry.fieldsRead == 1) {
+        return text + " (x is not a number, or the tag is longer than four characters)";
+    }
+    return text;
 }
 
 std::string fateOf(const LevelEntry& entry, const char16_t* text) {

@@ -90,9 +90,9 @@ TEST(CheckLevel, TellsTheFateOfEachEntry) {
     const Case cases[] = {
         {u"# a first-line comment; R 1 2 3", "-        -          -          -      comment"},
         {u"R 256 32.5 7", "R        256        32.5       7      bubble"},
-        {u"ABCDE 1 2 3",
-         "ABCD     -          -          -      no bubble: fields missing: x, y, colour (a tag "
-         "has one to four characters)"},
+        {u"ABCDE 1 2 3", "ABCD     -          -          -      no bubble: fields missing: x, y, "
+                         "colour (x is not a "
+                         "number, or the tag is longer than four characters)"},
         {u"256 32 4", "256      32         4          -      no bubble: fields missing: colour"},
         {u"# 1 2", "#        1          2          -      no bubble: fields missing: colour (a '#' "
                    "starts a comment only at the start of the file or after ';')"},
@@ -116,6 +116,10 @@ TEST(CheckLevel, TellsTheFateOfEachEntry) {
         EXPECT_EQ(row.substr(std::min<std::size_t>(row.size(), 7)), c.row) << "line " << line;
         ++line;
     }
+    Report marked = checkLevelText(u"\xFEFF# not a comment\r\n");
+    EXPECT_EQ(rowOf(marked.out, 1),
+              "    1  <U+FEFF># -          -          -      no bubble: fields missing: x, y, "
+              "colour (a byte-order mark, which the game reads as part of the first entry)");
     // The cut entry's rest is an entry of its own on the same line ("y 5 6 7" less its 'x').
     EXPECT_EQ(linesWith(report.out, "   10  y        5          6          7      bubble").size(),
               1u);
