@@ -126,9 +126,13 @@ int previewLevel(const PreviewRequest& request, std::ostream& err) {
         err << "vantrel-level: cannot run " << request.program << ": " << error << '\n';
         return kBadUsage;
     }
+    // The game says itself which of its options it refused.
+    if (exitCode == kBadUsage) {
+        return kBadUsage;
+    }
     if (exitCode != 0) {
         err << "vantrel-level: the game's run ended with code " << exitCode << '\n';
-        return exitCode == kBadUsage ? kBadUsage : 1;
+        return 1;
     }
     return 0;
 }

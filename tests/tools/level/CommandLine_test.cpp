@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,18 @@ TEST(CommandLine, AWrongOneIsOneLineAndExitCodeTwo) {
         EXPECT_EQ(run.status, 2) << c.error;
         EXPECT_EQ(run.errorOutput, c.error);
     }
+}
+
+// A value the game refuses is the game's own one line.
+TEST(CommandLine, AScreenSizeTheGameRefusesIsOneLineAndExitCodeTwo) {
+    std::string level = std::string(std::getenv("VANTREL_SOURCE_DIR")) + "/resources/Level-0.txt";
+    testing_support::TemporaryFolder folder;
+    testing_support::ProgramRun run =
+        testing_support::runProgram({VANTREL_LEVEL_PROGRAM, "preview", level,
+                                     (folder.path / "p.png").string(), "--screen", "1x1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errorOutput.find("--screen: expected WIDTHxHEIGHT"), 9u) << run.errorOutput;
+    EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1) << run.errorOutput;
 }
 
 // Names after "--" are files, even when they look like options.

@@ -87,17 +87,20 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
          "is the level itself"},
         {"no game where it should be", level, fixtures.path("p.png"), "", fixtures.path("vantrel"),
          2, "the game is not at"},
-        {"a screen size the game refuses", level, fixtures.path("p.png"), "1x1", kProgram, 2,
-         "the game's run ended with code 2"},
-        {"a picture in no folder", level, fixtures.path("no/folder/p.png"), "", kProgram, 2,
-         "the game's run ended with code 2"},
+        // The game names what it refuses on its own error output.
+        {"a screen size the game refuses", level, fixtures.path("p.png"), "1x1", kProgram, 2, ""},
+        {"a picture in no folder", level, fixtures.path("no/folder/p.png"), "", kProgram, 2, ""},
         {"a picture that cannot be written whole", level, full, "", kProgram, 1,
          "the game's run ended with code 1"},
     };
     for (const Case& c : cases) {
         std::string errors;
         EXPECT_EQ(preview(c.level, c.picture, c.screen, &errors, c.program), c.exitCode) << c.what;
-        EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;
+        if (*c.error == '\0') {
+            EXPECT_EQ(errors, "") << c.what;
+        } else {
+            EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;
+        }
     }
     EXPECT_EQ(readFile(level), readFile(fixtures.writeLevel("again.txt", u"A 32 32 6")));
 }
