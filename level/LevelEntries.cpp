@@ -11,7 +11,6 @@ namespace {
 constexpr WCHAR kCarriageReturn = u'\r';
 constexpr WCHAR kEntrySeparator = u';';
 constexpr WCHAR kCommentMark = u'#';
-constexpr int kEntryLength = 63;
 constexpr int kFieldCount = 4;
 
 bool endsEntry(WCHAR c) {
@@ -64,9 +63,9 @@ std::size_t readLevelEntries(const char16_t* text,
             entry.fate = EntryFate::Comment;
         } else {
             // A longer run is cut after 63 units; the separator skip below then drops the 64th.
-            WCHAR units[kEntryLength + 1] = {};
+            WCHAR units[kLongestEntry + 1] = {};
             int length = 0;
-            while (!endsEntry(text[i]) && length < kEntryLength) {
+            while (!endsEntry(text[i]) && length < kLongestEntry) {
                 units[length++] = text[i++];
             }
             entry.cut = !endsEntry(text[i]);

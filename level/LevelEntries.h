@@ -15,6 +15,9 @@ enum class EntryFate {
     PositionNotFinite, // four fields, but x or y infinite or not a number
 };
 
+// The most code units an entry holds; a longer run is cut after them.
+constexpr int kLongestEntry = 63;
+
 struct LevelEntry {
     std::size_t start = 0;  // index of its first code unit in the text
     std::size_t length = 0; // code units it spans (a comment: up to its CR or the end of the text)

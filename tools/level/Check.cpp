@@ -14,8 +14,6 @@
 namespace level_tool {
 namespace {
 
-constexpr int kEntryLength = 63;
-
 std::string missingFields(const LevelEntry& entry) {
     static const char* const kMissing[] = {"tag, x, y, colour", "x, y, colour", "y, colour",
                                            "colour"};
@@ -55,7 +53,7 @@ std::string fateOf(const LevelEntry& entry, const char16_t* text) {
         break;
     }
     if (entry.cut) {
-        char16_t lost = text[entry.start + kEntryLength];
+        char16_t lost = text[entry.start + kLongestEntry];
         fate += "; cut at the 63rd unit: the 64th, '" + shownUnits(std::u16string_view(&lost, 1)) +
                 "', is lost and the next entry starts after it";
     }
@@ -136,6 +134,10 @@ int checkLevel(const std::string& path, std::ostream& out, std::ostream& err) {
         err << "vantrel-level: " << path << ": cannot be read: " << error << '\n';
         return 2;
     }
+    return reportLevel(path, file, out);
+}
+
+int reportLevel(const std::string& name, const LevelFile& file, std::ostream& out) {
     const char16_t* text = file.text.get();
     LineIndex lines(text, file.units());
     Listing listing = printEntries(out, text, lines);
@@ -143,9 +145,9 @@ int checkLevel(const std::string& path, std::ostream& out, std::ostream& err) {
     Board board;
     board.parseLevel(text);
     printField(out, board);
-    printFileWarnings(out, path, file, listing.end, lines);
+    printFileWarnings(out, name, file, listing.end, lines);
     for (const LevelWarning& warning : levelWarnings(board, listing.lineOfBubble)) {
-        out << path << ':' << warning.line << ": warning: " << warning.text << '\n';
+        out << name << ':' << warning.line << ": warning: " << warning.text << '\n';
     }
     return board.bubbleCount() == 0 ? 1 : 0;
 }

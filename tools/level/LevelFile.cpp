@@ -7,6 +7,18 @@
 
 namespace level_tool {
 
+bool layOutText(LevelFile& file) {
+    if (file.bytes.size() > kLargestLevelFile) {
+        return false;
+    }
+    file.text = newLevelText(static_cast<std::uint32_t>(file.bytes.size()));
+    if (file.text == nullptr) {
+        return false;
+    }
+    std::memcpy(file.text.get(), file.bytes.data(), file.bytes.size());
+    return true;
+}
+
 bool readLevelFile(const std::string& path, LevelFile& file, std::string& error) {
     switch (readFile(path, kLargestLevelFile, file.bytes, error)) {
     case ReadResult::Failed:
@@ -18,12 +30,10 @@ bool readLevelFile(const std::string& path, LevelFile& file, std::string& error)
     case ReadResult::Read:
         break;
     }
-    file.text = newLevelText(static_cast<std::uint32_t>(file.bytes.size()));
-    if (file.text == nullptr) {
+    if (!layOutText(file)) {
         error = "no memory for it";
         return false;
     }
-    std::memcpy(file.text.get(), file.bytes.data(), file.bytes.size());
     return true;
 }
 

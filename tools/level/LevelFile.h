@@ -14,6 +14,9 @@ struct LevelFile {
     std::size_t units() const { return (bytes.size() + 1) / 2; }
 };
 
+// Lays file.bytes out as the game's text; false when they are more than the game reads, or when
+// there is no memory for them.
+bool layOutText(LevelFile& file);
 // False, with the reason, for a file the game could not read either: one that cannot be read at
 // all, or one above the largest level file, which the game takes for a missing one.
 bool readLevelFile(const std::string& path, LevelFile& file, std::string& error);
