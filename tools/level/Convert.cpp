@@ -5,6 +5,7 @@
 #include "tools/level/Files.h"
 #include "tools/level/LevelFile.h"
 #include "tools/level/LineIndex.h"
+#include "tools/level/Shown.h"
 #include "tools/level/Utf.h"
 
 #include <cstdio>
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int kWritten = 0;
 constexpr int kRefused = 1;
-constexpr int kUnreadable = 2;
+constexpr int kFileError = 2;
 
 // Every three bytes of UTF-8 give at least two of the level, so no larger source fits the
 // largest level file; three more for a byte-order mark.
@@ -30,12 +31,6 @@ struct Refusal {
 std::string hexByte(unsigned char byte) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", byte);
-    return text;
-}
-
-std::string hexUnit(char16_t unit) {
-    char text[8];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(unit));
     return text;
 }
 
@@ -84,8 +79,8 @@ bool utf8FromLevel(std::u16string_view level, std::string& text, Refusal& refusa
         if (line.find(u'\0') != std::u16string_view::npos) {
             refusal.reason = "a NUL unit: the game reads nothing after one";
         } else if (!utf8FromUtf16(line, utf8, broken)) {
-            refusal.reason =
-                "a lone surrogate (" + hexUnit(line[broken]) + "), which UTF-8 cannot carry";
+            refusal.reason = "a lone surrogate, " + shownUnits(line.substr(broken, 1)) +
+                             ", which UTF-8 cannot carry";
         } else if (ending == u"\r") {
             refusal.reason = "a CR without LF: it would come back as CR LF, and an LF after a CR "
                              "changes how the game reads the next line";
@@ -125,7 +120,7 @@ int write(const std::string& out, const std::string& bytes, std::ostream& err) {
     std::string error;
     if (!writeFile(out, bytes, error)) {
         err << "vantrel-level: " << out << ": cannot be written: " << error << '\n';
-        return kUnreadable;
+        return kFileError;
     }
     return kWritten;
 }
@@ -138,7 +133,7 @@ int convertToLevel(const std::string& in, const std::string& out, std::ostream& 
     switch (readFile(in, kLargestSource, source, error)) {
     case ReadResult::Failed:
         err << "vantrel-level: " << in << ": cannot be read: " << error << '\n';
-        return kUnreadable;
+        return kFileError;
     case ReadResult::TooLarge:
         return refuse(err, in, {0, error + ": larger than any level the game reads"});
     case ReadResult::Read:
@@ -170,7 +165,7 @@ int convertToUtf8(const std::string& in, const std::string& out, std::ostream& e
     std::string error;
     if (!readLevelFile(in, file, error)) {
         err << "vantrel-level: " << in << ": cannot be read: " << error << '\n';
-        return kUnreadable;
+        return kFileError;
     }
     std::u16string_view level(file.text.get(), file.bytes.size() / 2);
     std::string text;

@@ -107,7 +107,7 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
         {"an LF alone", true, utf16le(u"R 1 2 3\nG"), "1: cannot convert: an LF without CR"},
         {"a NUL unit", true, utf16le(u"R 1 2 3\r\n\r\nG\0"s), "3: cannot convert: a NUL unit"},
         {"a lone surrogate", true, utf16le(u"R\xD800 1 2 3"),
-         "1: cannot convert: a lone surrogate (U+D800)"},
+         "1: cannot convert: a lone surrogate, <U+D800>, which"},
         {"an odd number of bytes", true, utf16le(u"R 1 2 3\r\nG") + "x",
          "2: cannot convert: an odd number of bytes"},
     };
