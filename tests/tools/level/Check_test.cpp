@@ -3,7 +3,8 @@
 #include "tools/level/Check.h"
 
 #include "level/LevelLoader.h"
-#include "tests/tools/level/LevelFiles.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@
 
 namespace {
 
-using level_tool_test::Fixtures;
+using testing_support::TemporaryFolder;
+using testing_support::utf16le;
 
 struct Report {
     int exitCode = -1;
@@ -33,8 +35,8 @@ Report check(const std::string& path) {
 }
 
 Report checkLevelText(const std::u16string& text) {
-    Fixtures fixtures;
-    return check(fixtures.writeLevel("Level-0.txt", text));
+    TemporaryFolder folder;
+    return check(folder.write("Level-0.txt", utf16le(text)));
 }
 
 std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
@@ -163,18 +165,18 @@ TEST(CheckLevel, WarnsOfWhatWillSurpriseAPlayer) {
 }
 
 TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
-    Fixtures fixtures;
+    TemporaryFolder folder;
     using namespace std::string_literals;
-    Report nul = check(fixtures.writeLevel("nul.txt", u"R 1 2 3\r\nG 4\0 5 6\r\nB 7 8 1"s));
+    Report nul = check(folder.write("nul.txt", utf16le(u"R 1 2 3\r\nG 4\0 5 6\r\nB 7 8 1"s)));
     EXPECT_EQ(linesWith(nul.out, ":2: warning: a NUL unit ends the text here").size(), 1u)
         << nul.out;
     EXPECT_EQ(bubbleRows(nul.out), 1u);
 
-    std::string odd = fixtures.write("odd.txt", std::string("R\0 \0"
-                                                            "1\0 \0"
-                                                            "2\0 \0"
-                                                            "3",
-                                                            13));
+    std::string odd = folder.write("odd.txt", std::string("R\0 \0"
+                                                          "1\0 \0"
+                                                          "2\0 \0"
+                                                          "3",
+                                                          13));
     Report stray = check(odd);
     EXPECT_EQ(linesWith(stray.out, ":1: warning: the file has an odd number of bytes").size(), 1u)
         << stray.out;
@@ -182,8 +184,8 @@ TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
 }
 
 TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
-    Fixtures fixtures;
-    std::string oversized = fixtures.write("big.txt", std::string(kLargestLevelFile + 1, ' '));
+    TemporaryFolder folder;
+    std::string oversized = folder.write("big.txt", std::string(kLargestLevelFile + 1, ' '));
     struct Case {
         const char* what;
         std::string path;
@@ -191,11 +193,11 @@ TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
         const char* error;
     };
     const Case cases[] = {
-        {"a bubble", fixtures.writeLevel("one.txt", u"R 1 2 3"), 0, ""},
-        {"an empty file", fixtures.write("empty.txt", ""), 1, ""},
-        {"only comments and junk", fixtures.writeLevel("junk.txt", u"# note\r\njunk;# x"), 1, ""},
-        {"a missing file", fixtures.path("missing.txt"), 2, "cannot be read: No such file"},
-        {"a folder", fixtures.path(""), 2, "cannot be read: a folder"},
+        {"a bubble", folder.write("one.txt", utf16le(u"R 1 2 3")), 0, ""},
+        {"an empty file", folder.write("empty.txt", ""), 1, ""},
+        {"only comments and junk", folder.write("junk.txt", utf16le(u"# note\r\njunk;# x")), 1, ""},
+        {"a missing file", folder.file("missing.txt"), 2, "cannot be read: No such file"},
+        {"a folder", folder.file(""), 2, "cannot be read: a folder"},
         {"above the largest level", oversized, 2,
          "cannot be read: 32769 bytes: the game reads no level file larger than 32768 bytes"},
     };

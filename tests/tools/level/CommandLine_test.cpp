@@ -1,5 +1,6 @@
 // The vantrel-level program's command line: a wrong one is one line on stderr and exit code 2.
-#include "tests/platform/ProcessTesting.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 

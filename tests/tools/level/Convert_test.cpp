@@ -2,8 +2,9 @@
 #include "tools/level/Convert.h"
 
 #include "level/LevelLoader.h"
-#include "tests/platform/ProcessTesting.h"
-#include "tests/tools/level/LevelFiles.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@
 
 namespace {
 
-using level_tool_test::Fixtures;
-using level_tool_test::utf16le;
 using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::utf16le;
 
 struct Converted {
     int exitCode = -1;
@@ -24,8 +25,8 @@ struct Converted {
 };
 
 template <class Convert>
-Converted convert(Convert how, const Fixtures& fixtures, const std::string& in) {
-    std::string out = fixtures.path("out");
+Converted convert(Convert how, const TemporaryFolder& folder, const std::string& in) {
+    std::string out = folder.file("out");
     std::filesystem::remove(out);
     std::ostringstream err;
     Converted converted;
@@ -58,22 +59,20 @@ TEST(Convert, MakesAnyLineEndsCrLfAndComesBackWithLf) {
         {"an empty file", "", u"", ""},
     };
     for (const Case& c : cases) {
-        Fixtures fixtures;
-        Converted level =
-            convert(level_tool::convertToLevel, fixtures, fixtures.write("in", c.utf8));
+        TemporaryFolder folder;
+        Converted level = convert(level_tool::convertToLevel, folder, folder.write("in", c.utf8));
         EXPECT_EQ(level.exitCode, 0) << c.what << ": " << level.err;
         EXPECT_EQ(level.out, utf16le(c.level)) << c.what;
         Converted back =
-            convert(level_tool::convertToUtf8, fixtures, fixtures.write("level", utf16le(c.level)));
+            convert(level_tool::convertToUtf8, folder, folder.write("level", utf16le(c.level)));
         EXPECT_EQ(back.exitCode, 0) << c.what << ": " << back.err;
         EXPECT_EQ(back.out, c.back) << c.what;
     }
 }
 
 TEST(Convert, ConvertsInPlaceAndWarnsOfEntriesTheGameCuts) {
-    Fixtures fixtures;
-    std::string file =
-        fixtures.write("level", "# c\nR 1 2 3\nT 1 2 3" + std::string(60, ' ') + "\n");
+    TemporaryFolder folder;
+    std::string file = folder.write("level", "# c\nR 1 2 3\nT 1 2 3" + std::string(60, ' ') + "\n");
     std::ostringstream err;
     EXPECT_EQ(level_tool::convertToLevel(file, file, err), 0);
     EXPECT_EQ(readFile(file),
@@ -112,10 +111,10 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
          "2: cannot convert: an odd number of bytes"},
     };
     for (const Case& c : cases) {
-        Fixtures fixtures;
-        std::string in = fixtures.write("in", c.in);
-        Converted converted = c.toUtf8 ? convert(level_tool::convertToUtf8, fixtures, in)
-                                       : convert(level_tool::convertToLevel, fixtures, in);
+        TemporaryFolder folder;
+        std::string in = folder.write("in", c.in);
+        Converted converted = c.toUtf8 ? convert(level_tool::convertToUtf8, folder, in)
+                                       : convert(level_tool::convertToLevel, folder, in);
         EXPECT_EQ(converted.exitCode, 1) << c.what;
         EXPECT_EQ(converted.err.rfind(in + ":" + c.error, 0), 0u)
             << c.what << ": " << converted.err;
@@ -124,13 +123,13 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
 }
 
 TEST(Convert, AnInputThatCannotBeReadOrAnOutputThatCannotBeWrittenIsExitCodeTwo) {
-    Fixtures fixtures;
+    TemporaryFolder folder;
     for (auto how : {level_tool::convertToLevel, level_tool::convertToUtf8}) {
         std::ostringstream err;
-        EXPECT_EQ(how(fixtures.path("missing"), fixtures.path("out"), err), 2);
+        EXPECT_EQ(how(folder.file("missing"), folder.file("out"), err), 2);
         EXPECT_NE(err.str().find("missing: cannot be read: No such file"), std::string::npos);
-        std::string in = fixtures.write("in", "R 1 2 3\n"); // UTF-8, and UTF-16LE too
-        EXPECT_EQ(how(in, fixtures.path("no/such/folder/out"), err), 2);
+        std::string in = folder.write("in", "R 1 2 3\n"); // UTF-8, and UTF-16LE too
+        EXPECT_EQ(how(in, folder.file("no/such/folder/out"), err), 2);
         EXPECT_NE(err.str().find("out: cannot be written: No such file"), std::string::npos);
     }
 }

@@ -1,8 +1,9 @@
 // vantrel-level preview: the picture is the game's own first frame, byte for byte.
 #include "tools/level/Preview.h"
 
-#include "tests/platform/ProcessTesting.h"
-#include "tests/tools/level/LevelFiles.h"
+#include "tests/support/LevelFile.h"
+#include "tests/support/ProcessTesting.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using level_tool_test::Fixtures;
 using testing_support::readFile;
+using testing_support::TemporaryFolder;
+using testing_support::utf16le;
 
 const std::string kProgram = VANTREL_PROGRAM;
 
@@ -30,13 +32,13 @@ int preview(const std::string& level, const std::string& picture, const std::str
 }
 
 // The game's own screenshot of frame 0, run headless with level as the Level-0.txt beside it.
-std::string gameFrame(const Fixtures& fixtures, const std::string& level,
+std::string gameFrame(const TemporaryFolder& folder, const std::string& level,
                       const std::string& screen) {
-    fs::path root = fixtures.path("device");
+    fs::path root = folder.file("device");
     fs::path beside = root / fs::canonical(kProgram).parent_path().relative_path();
     fs::create_directories(beside);
     fs::copy_file(level, beside / "Level-0.txt");
-    std::string shot = fixtures.path("game.png");
+    std::string shot = folder.file("game.png");
     std::vector<std::string> arguments = {kProgram,      "--headless",   "--device-root",
                                           root.string(), "--screenshot", "0:" + shot};
     if (!screen.empty()) {
@@ -47,29 +49,29 @@ std::string gameFrame(const Fixtures& fixtures, const std::string& level,
 }
 
 TEST(Preview, IsTheGamesFirstFrameByteForByte) {
-    Fixtures fixtures;
+    TemporaryFolder folder;
     std::string shipped = std::string(std::getenv("VANTREL_SOURCE_DIR")) + "/resources/Level-0.txt";
     // The game with the level it ships beside it, started as a player starts it.
-    std::string shot = fixtures.path("shipped.png");
+    std::string shot = folder.file("shipped.png");
     ASSERT_EQ(
         testing_support::runProgram({kProgram, "--headless", "--screenshot", "0:" + shot}).status,
         0);
-    std::string picture = fixtures.path("preview.png");
+    std::string picture = folder.file("preview.png");
     ASSERT_EQ(preview(shipped, picture, ""), 0);
     EXPECT_EQ(readFile(picture), readFile(shot));
 
-    std::string level = fixtures.writeLevel("level.txt", u"A 32 32 6\r\nB 300 200 7\r\n");
-    std::string landscape = fixtures.path("landscape.png");
+    std::string level = folder.write("level.txt", utf16le(u"A 32 32 6\r\nB 300 200 7\r\n"));
+    std::string landscape = folder.file("landscape.png");
     ASSERT_EQ(preview(level, landscape, "320x240"), 0);
-    std::string frame = gameFrame(fixtures, level, "320x240");
+    std::string frame = gameFrame(folder, level, "320x240");
     EXPECT_EQ(readFile(landscape), frame);
     EXPECT_NE(frame, readFile(shot)) << "a level of its own, on a screen of its own";
 }
 
 TEST(Preview, SaysWhyNoPictureWasMade) {
-    Fixtures fixtures;
-    std::string level = fixtures.writeLevel("level.txt", u"A 32 32 6");
-    std::string full = fixtures.path("full.png");
+    TemporaryFolder folder;
+    std::string level = folder.write("level.txt", utf16le(u"A 32 32 6"));
+    std::string full = folder.file("full.png");
     fs::create_symlink("/dev/full", full);
     struct Case {
         const char* what;
@@ -81,15 +83,15 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
         const char* error;
     };
     const Case cases[] = {
-        {"a level that cannot be read", fixtures.path("missing.txt"), fixtures.path("p.png"), "",
+        {"a level that cannot be read", folder.file("missing.txt"), folder.file("p.png"), "",
          kProgram, 2, "missing.txt: cannot be read"},
         {"the picture would replace the level", level, level, "", kProgram, 2,
          "is the level itself"},
-        {"no game where it should be", level, fixtures.path("p.png"), "", fixtures.path("vantrel"),
-         2, "the game is not at"},
+        {"no game where it should be", level, folder.file("p.png"), "", folder.file("vantrel"), 2,
+         "the game is not at"},
         // The game names what it refuses on its own error output.
-        {"a screen size the game refuses", level, fixtures.path("p.png"), "1x1", kProgram, 2, ""},
-        {"a picture in no folder", level, fixtures.path("no/folder/p.png"), "", kProgram, 2, ""},
+        {"a screen size the game refuses", level, folder.file("p.png"), "1x1", kProgram, 2, ""},
+        {"a picture in no folder", level, folder.file("no/folder/p.png"), "", kProgram, 2, ""},
         {"a picture that cannot be written whole", level, full, "", kProgram, 1,
          "the game's run ended with code 1"},
     };
@@ -102,7 +104,7 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
             EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;
         }
     }
-    EXPECT_EQ(readFile(level), readFile(fixtures.writeLevel("again.txt", u"A 32 32 6")));
+    EXPECT_EQ(readFile(level), readFile(folder.write("again.txt", utf16le(u"A 32 32 6"))));
 }
 
 } // namespace
