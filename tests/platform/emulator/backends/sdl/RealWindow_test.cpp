@@ -211,7 +211,9 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
                 ASSERT_FALSE(gameWindow().empty());
                 EXPECT_EQ(output("xdotool search --name '^Vantrel$' | wc -l"), "1\n");
                 copies[i]->signal(SIGTERM);
-                EXPECT_EQ(copies[i]->waitForExit(), 0);
+                EXPECT_EQ(copies[i]->waitForExit(), 0)
+                    << "round " << round << ": "
+                    << readFile(folder.file("copy" + std::to_string(i) + ".txt"));
             } else {
                 std::string said = readFile(folder.file("copy" + std::to_string(i) + ".txt"));
                 EXPECT_EQ(copies[i]->waitForExit(), 0) << said;
