@@ -1,5 +1,7 @@
 #include "ForeignWindows.h"
 
+#include "Handles.h"
+
 #include <cstdint>
 
 namespace machine {
@@ -7,14 +9,12 @@ namespace {
 
 ForeignWindowHooks hooks;
 
-// The handle of the most recently found foreign window: the address of this object, which no
-// window of this process can have. Its natural alignment (at least two) lets the low-bit form map
-// back onto it; an alignas below that is ill-formed and clang rejects it.
+// The most recently found foreign window, which kForeignWindow stands for: a handle no window of
+// this process can have, with its low bit free.
 struct ForeignWindow {
     std::u16string className;
     std::u16string title;
 } lastFound;
-static_assert(alignof(ForeignWindow) >= 2, "the low-bit handle form needs an even address");
 bool anyFound = false;
 
 std::uintptr_t withoutLowBit(const void* window) {
@@ -38,11 +38,11 @@ const void* findForeignWindow(const std::u16string& className, const std::u16str
     lastFound.className = className;
     lastFound.title = title;
     anyFound = true;
-    return &lastFound;
+    return reinterpret_cast<const void*>(kForeignWindow);
 }
 
 bool isForeignWindow(const void* window) {
-    return anyFound && withoutLowBit(window) == reinterpret_cast<std::uintptr_t>(&lastFound);
+    return anyFound && withoutLowBit(window) == kForeignWindow;
 }
 
 bool bringForeignWindowForward(const void* window) {

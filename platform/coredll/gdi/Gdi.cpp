@@ -1,10 +1,11 @@
-// GDI objects live in one table behind small handle numbers, never host pointers, so a stale or
-// forged handle is simply not found.
+// GDI objects live in tables behind handles from the handle space, never host pointers, so a stale
+// or forged handle is simply not found.
 #include "Dib.h"
 #include "SurfaceDC.h"
 #include "coredll/resources/ModuleResources.h"
 
 #include "machine/Faults.h"
+#include "machine/Handles.h"
 
 #include <windows.h>
 
@@ -32,18 +33,17 @@ struct DeviceContext {
 
 std::map<std::uintptr_t, Bitmap> bitmaps;
 std::map<std::uintptr_t, DeviceContext> contexts;
-// Apart from kernel handles (which start at 0x100) so a mixed-up handle is not found either.
-std::uintptr_t nextHandle = 0x40000;
-
+// 0 once the GDI's handles are used up.
 std::uintptr_t newHandle() {
-    const std::uintptr_t value = nextHandle;
-    nextHandle += 4;
-    return value;
+    return machine::newHandle(machine::HandleKind::GdiObject);
 }
 
+// The new bitmap's handle; 0 (and the bitmap dropped) when none is left.
 std::uintptr_t addBitmap(Bitmap bitmap) {
     const std::uintptr_t handle = newHandle();
-    bitmaps.emplace(handle, std::move(bitmap));
+    if (handle != 0) {
+        bitmaps.emplace(handle, std::move(bitmap));
+    }
     return handle;
 }
 
@@ -98,6 +98,9 @@ HDC createSurfaceDC(PixelBufferQuery query, void* owner) {
         return nullptr;
     }
     const std::uintptr_t handle = newHandle();
+    if (handle == 0) {
+        return nullptr;
+    }
     DeviceContext context;
     context.query = query;
     context.owner = owner;
@@ -139,6 +142,10 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
 }
 
 HDC CreateCompatibleDC(HDC) {
+    // One handle for the DC, one for the bitmap it starts with.
+    if (machine::handlesLeft(machine::HandleKind::GdiObject) < 2) {
+        return nullptr;
+    }
     Bitmap blank;
     blank.width = 1;
     blank.height = 1;

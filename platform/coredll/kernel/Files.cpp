@@ -56,7 +56,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
     if (descriptor < 0) {
         return INVALID_HANDLE_VALUE;
     }
-    return coredll::registerKernelObject(std::make_unique<FileObject>(descriptor));
+    HANDLE file = coredll::registerKernelObject(std::make_unique<FileObject>(descriptor));
+    return file != nullptr ? file : INVALID_HANDLE_VALUE;
 }
 
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {

@@ -1,5 +1,7 @@
 #include "KernelObjects.h"
 
+#include "machine/Handles.h"
+
 #include <map>
 
 namespace coredll {
@@ -10,16 +12,19 @@ std::map<std::uintptr_t, std::unique_ptr<KernelObject>>& table() {
     return objects;
 }
 
-// Multiples of 4 from 0x100 up, like the device; never 0 or INVALID_HANDLE_VALUE.
-std::uintptr_t nextHandle = 0x100;
-
 } // namespace
 
 HANDLE registerKernelObject(std::unique_ptr<KernelObject> object) {
-    std::uintptr_t value = nextHandle;
-    nextHandle += 4;
+    const std::uintptr_t value = machine::newHandle(machine::HandleKind::KernelObject);
+    if (value == 0) {
+        return nullptr;
+    }
     table()[value] = std::move(object);
     return reinterpret_cast<HANDLE>(value);
+}
+
+bool kernelHandlesLeft(std::size_t count) {
+    return machine::handlesLeft(machine::HandleKind::KernelObject) >= count;
 }
 
 KernelObject* findKernelObject(HANDLE handle) {

@@ -1,6 +1,6 @@
 // The kernel's handle table: files, processes and threads are objects behind HANDLE values that
-// CloseHandle releases. Handles are small numbers, never host pointers, so a stale or forged
-// handle is simply not found.
+// CloseHandle releases. Handles come from the handle space, never host pointers, so a stale or
+// forged handle is simply not found.
 #pragma once
 
 #include <windows.h>
@@ -14,7 +14,10 @@ class KernelObject {
     virtual ~KernelObject() = default;
 };
 
+// The object's new handle; null (and the object destroyed) when the kernel's handles are used up.
 HANDLE registerKernelObject(std::unique_ptr<KernelObject> object);
+// Whether count more objects can be registered.
+bool kernelHandlesLeft(std::size_t count);
 // The object behind handle, or null when the handle is not open.
 KernelObject* findKernelObject(HANDLE handle);
 // Destroys the object; false when the handle is not open.

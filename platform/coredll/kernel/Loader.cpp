@@ -1,6 +1,7 @@
 #include "Loader.h"
 
 #include "FileSystem.h"
+#include "machine/Handles.h"
 #include "machine/Utf.h"
 
 #include <cstring>
@@ -16,13 +17,12 @@ struct LoadedLibrary {
     int references;
 };
 
-// Module handles are numbers of our own, so a stale or forged one is simply not found.
+// Module handles come from the handle space, so a stale or forged one is simply not found.
 std::map<std::uintptr_t, LoadedLibrary>& modules() {
     static std::map<std::uintptr_t, LoadedLibrary> loaded;
     return loaded;
 }
 
-std::uintptr_t nextModule = 0x10000;
 std::string loaderError;
 
 LoadedLibrary* find(HMODULE module) {
@@ -54,8 +54,12 @@ HMODULE loadHostLibrary(const std::string& hostPath) {
             return reinterpret_cast<HMODULE>(handle);
         }
     }
-    std::uintptr_t handle = nextModule;
-    nextModule += 0x10000;
+    const std::uintptr_t handle = machine::newHandle(machine::HandleKind::Module);
+    if (handle == 0) {
+        dlclose(library);
+        loaderError = "no module handle left for " + hostPath;
+        return nullptr;
+    }
     modules()[handle] = LoadedLibrary{library, 1};
     return reinterpret_cast<HMODULE>(handle);
 }

@@ -1,12 +1,13 @@
 #include "FileSystem.h"
+#include "machine/Handles.h"
 
 #include <algorithm>
 
 namespace {
 
-// The executable's instance handle; below the handles the library loader gives out (0x10000 on),
-// so a loaded library is never taken for the program.
-HMODULE const programModule = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x8000));
+// The executable's instance handle; the library loader never gives it out, so a loaded library is
+// never taken for the program.
+HMODULE const programModule = reinterpret_cast<HMODULE>(machine::kProgramModule);
 
 } // namespace
 

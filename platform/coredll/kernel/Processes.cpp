@@ -32,6 +32,9 @@ class ThreadObject : public KernelObject {
     pid_t id;
 };
 
+// A started program gets two handles: its process's and its thread's.
+constexpr std::size_t kProcessHandles = 2;
+
 bool isExecutableFile(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
@@ -179,7 +182,10 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         *processInformation = PROCESS_INFORMATION{};
     }
     pid_t program = -1;
-    if (!machine::shouldFail("CreateProcessW")) {
+    // Without handles for the process and its thread the call fails before anything starts.
+    const bool handlesFree =
+        processInformation == nullptr || coredll::kernelHandlesLeft(coredll::kProcessHandles);
+    if (!machine::shouldFail("CreateProcessW") && handlesFree) {
         program = coredll::startProgram(applicationName, commandLine);
     }
     coredll::traceCreateProcess(applicationName, commandLine, program > 0);

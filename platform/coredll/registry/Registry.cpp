@@ -1,9 +1,10 @@
 // An in-memory registry, seeded by the emulator with the device profile. Keys exist once a value
-// has been seeded below them; opened keys are small handles, never host pointers.
+// has been seeded below them; opened keys are handles from the handle space, never host pointers.
 #include "coredll/CaseFold.h"
 #include "coredll/user/WindowManager.h"
 
 #include "machine/Faults.h"
+#include "machine/Handles.h"
 
 #include <cstring>
 #include <map>
@@ -28,7 +29,6 @@ struct KeyPath {
 struct Registry {
     std::map<KeyPath, std::map<std::u16string, Value>> keys;
     std::map<std::uintptr_t, KeyPath> open;
-    std::uintptr_t nextHandle = 0x200;
 };
 
 Registry& registry() {
@@ -114,10 +114,11 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!coredll::keyExists(path)) {
         return ERROR_FILE_NOT_FOUND;
     }
-    coredll::Registry& registry = coredll::registry();
-    std::uintptr_t handle = registry.nextHandle;
-    registry.nextHandle += 4;
-    registry.open[handle] = path;
+    const std::uintptr_t handle = machine::newHandle(machine::HandleKind::RegistryKey);
+    if (handle == 0) {
+        return ERROR_OUTOFMEMORY;
+    }
+    coredll::registry().open[handle] = path;
     *result = reinterpret_cast<HKEY>(handle);
     return ERROR_SUCCESS;
 }

@@ -5,6 +5,8 @@
 #include "coredll/resources/ModuleResources.h"
 #include "coredll/resources/ResourceReader.h"
 
+#include "machine/Handles.h"
+
 #include <map>
 
 namespace coredll {
@@ -16,8 +18,6 @@ std::map<std::uintptr_t, std::vector<Accelerator>>& tables() {
     static std::map<std::uintptr_t, std::vector<Accelerator>> theTables;
     return theTables;
 }
-
-std::uintptr_t nextHandle = 0x400;
 
 bool matches(const Accelerator& entry, const MSG& message, bool controlDown) {
     if ((entry.flags & FVIRTKEY) == 0) {
@@ -62,8 +62,10 @@ HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name) {
     if (!coredll::loadResourceData(instance, name, RT_ACCELERATOR, &data, &size)) {
         return nullptr;
     }
-    std::uintptr_t handle = coredll::nextHandle;
-    coredll::nextHandle += 4;
+    const std::uintptr_t handle = machine::newHandle(machine::HandleKind::Accelerators);
+    if (handle == 0) {
+        return nullptr;
+    }
     coredll::tables()[handle] = coredll::parseAcceleratorTable(data, size);
     return reinterpret_cast<HACCEL>(handle);
 }

@@ -2,22 +2,22 @@
 #include "coredll/resources/ModuleResources.h"
 #include "coredll/resources/ResourceReader.h"
 
+#include "machine/Handles.h"
+
 #include <algorithm>
+#include <map>
 #include <optional>
-#include <vector>
 
 namespace coredll {
 namespace {
 
 constexpr unsigned kStringsPerBlock = 16;
 
-std::vector<HRSRC>& loadedIcons() {
-    static std::vector<HRSRC> icons;
+// The handle each icon resource got when it was first loaded.
+std::map<HRSRC, std::uintptr_t>& loadedIcons() {
+    static std::map<HRSRC, std::uintptr_t> icons;
     return icons;
 }
-
-// Not a pointer: nothing draws with it, the window class only keeps it.
-constexpr std::uintptr_t kWhiteBrush = 0x00500000;
 
 std::optional<std::u16string> stringFromTable(const void* data, std::size_t size, unsigned index) {
     ResourceReader reader(data, size);
@@ -71,16 +71,20 @@ HICON LoadIconW(HINSTANCE instance, LPCWSTR name) {
     if (found == nullptr) {
         return nullptr;
     }
-    std::vector<HRSRC>& icons = coredll::loadedIcons();
-    auto at = std::find(icons.begin(), icons.end(), found);
-    if (at == icons.end()) {
-        at = icons.insert(icons.end(), found);
-    }
     // Loading an icon twice gives the same handle, as on the device.
-    return reinterpret_cast<HICON>(0x00600000 +
-                                   4 * static_cast<std::uintptr_t>(at - icons.begin()));
+    std::map<HRSRC, std::uintptr_t>& icons = coredll::loadedIcons();
+    auto at = icons.find(found);
+    if (at == icons.end()) {
+        const std::uintptr_t handle = machine::newHandle(machine::HandleKind::Icon);
+        if (handle == 0) {
+            return nullptr;
+        }
+        at = icons.emplace(found, handle).first;
+    }
+    return reinterpret_cast<HICON>(at->second);
 }
 
+// Nothing draws with the brush, the window class only keeps it.
 HGDIOBJ GetStockObject(int object) {
-    return object == WHITE_BRUSH ? reinterpret_cast<HGDIOBJ>(coredll::kWhiteBrush) : nullptr;
+    return object == WHITE_BRUSH ? reinterpret_cast<HGDIOBJ>(machine::kWhiteBrush) : nullptr;
 }

@@ -3,6 +3,7 @@
 #include "WindowSystem.h"
 
 #include "machine/ForeignWindows.h"
+#include "machine/Handles.h"
 #include "machine/Screen.h"
 
 #include <algorithm>
@@ -22,10 +23,6 @@ WindowTable& table() {
     static WindowTable theTable;
     return theTable;
 }
-
-// Multiples of 4 from 0x10000 up and never reused, so that the low bit is free for
-// SetForegroundWindow and a stale handle is never mistaken for a newer window.
-std::uintptr_t nextHandle = 0x10000;
 
 std::uintptr_t keyOf(HWND handle) {
     return reinterpret_cast<std::uintptr_t>(handle);
@@ -117,12 +114,15 @@ RECT workArea() {
 
 HWND createWindow(WindowSpec spec, LPVOID parameter) {
     machine::setClientAreaQuery(answerClientArea);
+    // Never reused, so a stale handle is never mistaken for a newer window.
+    HWND handle = reinterpret_cast<HWND>(machine::newHandle(machine::HandleKind::Window));
+    if (handle == nullptr) {
+        return nullptr;
+    }
     DWORD style = spec.style;
     auto window = std::make_unique<Window>();
     static_cast<WindowSpec&>(*window) = std::move(spec);
     window->style &= ~WS_VISIBLE;
-    HWND handle = reinterpret_cast<HWND>(nextHandle);
-    nextHandle += 4;
     window->handle = handle;
     bool child = isChild(*window);
     HWND owner = window->owner;

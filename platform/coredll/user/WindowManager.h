@@ -66,8 +66,8 @@ struct Window : WindowSpec {
 
 bool isChild(const Window& window);
 
-// Sends WM_CREATE and WM_SIZE, then shows a visible window; null when the window refused
-// creation or was destroyed meanwhile.
+// Sends WM_CREATE and WM_SIZE, then shows a visible window; null when no window handle is left,
+// or the window refused creation or was destroyed meanwhile.
 HWND createWindow(WindowSpec spec, LPVOID parameter = nullptr);
 Window* findWindow(HWND handle);
 // Moves and resizes; sends WM_SIZE when the size changed.
