@@ -2,7 +2,8 @@
 
 #include "Font.h"
 #include "backends/sdl/IconImage.h"
-#include "coredll/user/WindowSystem.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/ScreenLayout.h"
 #include "handset/DeviceProfile.h"
 
 #include <algorithm>

@@ -3,7 +3,8 @@
 #include "RunInputs.h"
 
 #include "coredll/kernel/FileSystem.h"
-#include "coredll/user/WindowSystem.h"
+#include "coredll/registry/Registry.h"
+#include "coredll/user/ScreenLayout.h"
 #include "handset/DeviceProfile.h"
 #include "machine/Faults.h"
 #include "machine/Trace.h"

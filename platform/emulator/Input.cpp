@@ -1,6 +1,8 @@
 #include "Input.h"
 
-#include "coredll/user/WindowSystem.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/DeviceInput.h"
+#include "coredll/user/ScreenLayout.h"
 #include "handset/DeviceProfile.h"
 
 #include <cctype>

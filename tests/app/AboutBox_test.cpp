@@ -2,8 +2,11 @@
 
 #include "app/MainWindow.h"
 #include "app/ShellState.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/IdleHook.h"
+#include "coredll/user/Reset.h"
+#include "coredll/user/ScreenLayout.h"
 #include "coredll/user/WindowManager.h"
-#include "coredll/user/WindowSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "app/BoardPlacement.h"
 
 #include "app/ShellState.h"
-#include "coredll/user/WindowSystem.h"
+#include "coredll/registry/Registry.h"
+#include "coredll/user/Reset.h"
 
 #include <gtest/gtest.h>
 

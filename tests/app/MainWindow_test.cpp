@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/ShellState.h"
+#include "coredll/registry/Registry.h"
+#include "coredll/user/Reset.h"
+#include "coredll/user/ScreenLayout.h"
 #include "coredll/user/WindowManager.h"
-#include "coredll/user/WindowSystem.h"
 
 #include <aygshell.h>
 

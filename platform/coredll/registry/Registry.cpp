@@ -1,7 +1,8 @@
 // An in-memory registry, seeded by the emulator with the device profile. Keys exist once a value
 // has been seeded below them; opened keys are handles from the handle space, never host pointers.
+#include "Registry.h"
+
 #include "coredll/CaseFold.h"
-#include "coredll/user/WindowManager.h"
 
 #include "machine/Faults.h"
 #include "machine/Handles.h"

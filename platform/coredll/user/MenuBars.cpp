@@ -59,6 +59,15 @@ HWND shownMenuBar() {
     return nullptr;
 }
 
+const std::vector<SoftKey>* shownSoftKeys(HWND* owner) {
+    Window* bar = findWindow(shownMenuBar());
+    if (bar == nullptr) {
+        return nullptr;
+    }
+    *owner = bar->owner;
+    return bar->softKeys.get();
+}
+
 void openPopup(int key) {
     popup = OpenPopup{shownMenuBar(), key};
 }
@@ -70,10 +79,6 @@ void closePopup() {
 // A popup goes with its menu bar: it is no longer open once another bar is shown.
 int openPopupKey() {
     return popup.bar != nullptr && popup.bar == shownMenuBar() ? popup.key : -1;
-}
-
-void resetChrome() {
-    closePopup();
 }
 
 } // namespace coredll

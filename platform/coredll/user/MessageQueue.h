@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "WindowSystem.h"
+#include "IdleHook.h"
 
 namespace coredll {
 

@@ -1,6 +1,6 @@
 #include "WindowManager.h"
 
-#include "WindowSystem.h"
+#include "DeviceInput.h"
 
 #include "machine/ForeignWindows.h"
 #include "machine/Handles.h"
@@ -104,12 +104,6 @@ bool isChild(const Window& window) {
 Window* findWindow(HWND handle) {
     auto found = table().windows.find(keyOf(handle));
     return found == table().windows.end() ? nullptr : found->second.get();
-}
-
-RECT workArea() {
-    const machine::Screen& screen = machine::screen();
-    int bottom = std::max(kTaskbarHeight, screen.height - kMenuBarHeight);
-    return RECT{0, kTaskbarHeight, screen.width, bottom};
 }
 
 HWND createWindow(WindowSpec spec, LPVOID parameter) {

@@ -6,7 +6,7 @@
 
 #include <windows.h>
 
-#include "WindowSystem.h"
+#include "ScreenLayout.h"
 
 #include <memory>
 #include <string>
@@ -51,8 +51,11 @@ struct WindowSpec {
     std::u16string title;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND owner = nullptr; // the parent of a child window
-    RECT bounds{};        // screen pixels; a child's are in its parent's client area
+    // The window this one belongs to, given as CreateWindowExW's parent: the owner of a top-level
+    // window (a dialog's), the parent of a child window (a menu bar's); null for a window of its
+    // own, such as the main window.
+    HWND owner = nullptr;
+    RECT bounds{}; // screen pixels; a child's are in its owner's client area
     std::unique_ptr<DialogState> dialog;
     std::unique_ptr<std::vector<SoftKey>> softKeys; // set on a menu bar window
 };
@@ -84,13 +87,13 @@ HWND mainWindow();
 HWND openDialog();
 RECT clientRectOnScreen(const Window& window);
 
-// Between the taskbar and the menu bar of the screen as it is now.
-RECT workArea();
-
 // Menu bars belong to a window; the chrome shows the one of the frontmost window, or of the
 // nearest of its owners that has one.
 HWND createMenuBar(HWND owner, std::vector<SoftKey> keys);
 HWND shownMenuBar();
+// The soft keys of the shown menu bar, with the window they send their commands to in *owner; null
+// when no menu bar is shown.
+const std::vector<SoftKey>* shownSoftKeys(HWND* owner);
 // The popup menu of a soft key of the shown menu bar; -1 when none is open.
 void openPopup(int key);
 void closePopup();
@@ -101,7 +104,5 @@ void noteActiveWindow(HWND handle);
 // Forgets everything of its kind (resetWindowSystem).
 void resetWindows();
 void resetClasses();
-void resetRegistry();
-void resetChrome();
 
 } // namespace coredll

@@ -4,7 +4,8 @@
 
 #include "coredll/kernel/FileSystem.h"
 #include "coredll/kernel/Loader.h"
-#include "coredll/user/WindowSystem.h"
+#include "coredll/registry/Registry.h"
+#include "coredll/user/Reset.h"
 #include "tests/support/ResourceImage.h"
 #include "tests/support/TemporaryFolder.h"
 

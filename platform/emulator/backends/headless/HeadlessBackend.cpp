@@ -3,7 +3,9 @@
 #include "emulator/Backend.h"
 #include "emulator/CloseSignals.h"
 
-#include "coredll/user/WindowSystem.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/DeviceInput.h"
+#include "coredll/user/IdleHook.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
 #include "machine/Clock.h"

@@ -11,7 +11,10 @@
 #include "Tilt.h"
 
 #include "coredll/kernel/CounterReads.h"
-#include "coredll/user/WindowSystem.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/DeviceInput.h"
+#include "coredll/user/IdleHook.h"
+#include "coredll/user/ScreenLayout.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
 #include "emulator/Timeline.h"

@@ -9,7 +9,10 @@
 #include "Page.h"
 #include "PageInput.h"
 
-#include "coredll/user/WindowSystem.h"
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/DeviceInput.h"
+#include "coredll/user/IdleHook.h"
+#include "coredll/user/ScreenLayout.h"
 #include "emulator/Backend.h"
 #include "emulator/Chrome.h"
 #include "emulator/backends/sdl/Tilt.h"

@@ -1,4 +1,5 @@
-#include "coredll/user/WindowSystem.h"
+#include "coredll/registry/Registry.h"
+#include "coredll/user/Reset.h"
 
 #include "machine/Faults.h"
 

@@ -1,9 +1,13 @@
 // A window class whose procedure records every message and can be given extra behaviour per
-// test, on a freshly reset window system.
+// test, on a freshly reset window system, with the emulator's controls that tests drive it by.
 #pragma once
 
+#include "coredll/user/ChromeView.h"
+#include "coredll/user/DeviceInput.h"
+#include "coredll/user/IdleHook.h"
+#include "coredll/user/Reset.h"
+#include "coredll/user/ScreenLayout.h"
 #include "coredll/user/WindowManager.h"
-#include "coredll/user/WindowSystem.h"
 #include "machine/Screen.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +73,19 @@ class WindowTest : public ::testing::Test {
     HWND create(LPCWSTR title, DWORD style = WS_VISIBLE, HWND owner = nullptr) {
         return CreateWindowExW(0, u"TESTCLASS", title, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, nullptr, nullptr);
+    }
+
+    // Dispatches everything queued without waiting; the messages other than paint requests.
+    std::vector<MSG> drain() {
+        std::vector<MSG> messages;
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message != WM_PAINT) {
+                messages.push_back(message);
+            }
+            DispatchMessageW(&message);
+        }
+        return messages;
     }
 
     // Dispatches everything queued (paint requests included) without waiting.
