@@ -12,15 +12,6 @@
 namespace emulator {
 namespace {
 
-constexpr DWORD kRegistryDword = 4;
-constexpr const char16_t* kRotationKey = u"System\\GDI\\Rotation";
-constexpr const char16_t* kAngleValue = u"Angle";
-
-std::vector<BYTE> littleEndian(DWORD value) {
-    return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
-            static_cast<BYTE>(value >> 24)};
-}
-
 void setUpPeripherals(const Options& options) {
     handset::DeviceProfile& profile = handset::deviceProfile();
     profile.hasAccelerometer = options.accelerometer;
@@ -36,10 +27,11 @@ void setUpPeripherals(const Options& options) {
 // program reads.
 void seedRegistryAngle(const RegistryValue& angle) {
     if (angle.present) {
-        coredll::setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue, angle.type,
-                                  angle.data);
+        coredll::setRegistryValue(HKEY_LOCAL_MACHINE, coredll::kRotationKey,
+                                  coredll::kRotationAngleValue, angle.type, angle.data);
     } else {
-        coredll::deleteRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue);
+        coredll::deleteRegistryValue(HKEY_LOCAL_MACHINE, coredll::kRotationKey,
+                                     coredll::kRotationAngleValue);
     }
 }
 
@@ -58,11 +50,8 @@ bool setUpHandheld(const Options& options, std::string& error) {
         return false;
     }
     coredll::setScreenSize(options.screenWidth, options.screenHeight);
-    coredll::setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kAngleValue, kRegistryDword,
-                              littleEndian(static_cast<DWORD>(options.rotation)));
-    if (options.rotation != 0) {
-        coredll::rotateDisplay(options.rotation);
-    }
+    // At 0 degrees too: the rotation writes the angle the program reads.
+    coredll::rotateDisplay(options.rotation);
     if (options.registryAngle) {
         seedRegistryAngle(*options.registryAngle);
     }
