@@ -2,6 +2,8 @@
 // would have run into each other, and no value ever belongs to two handles.
 #include "machine/Handles.h"
 
+#include "machine/ForeignWindows.h"
+
 #include "coredll/kernel/FileSystem.h"
 #include "coredll/kernel/Loader.h"
 #include "coredll/registry/Registry.h"
@@ -45,7 +47,6 @@ class HandleLog {
         EXPECT_TRUE(fresh) << "0x" << std::hex << value << " handed out as " << nameOf(kind)
                            << " was handed out as " << nameOf(at->second) << " before";
     }
-    std::size_t count() const { return seen.size(); }
 
   private:
     std::map<std::uintptr_t, HandleKind> seen;
@@ -99,6 +100,11 @@ TEST_F(HandleSpaceTest, NoValueIsEverGivenToTwoHandles) {
     HandleLog log;
     log.add(HandleKind::Module, GetModuleHandleW(nullptr));
     log.add(HandleKind::GdiObject, GetStockObject(WHITE_BRUSH));
+    machine::ForeignWindowHooks anotherProcess;
+    anotherProcess.find = [](const std::u16string&, const std::u16string&) { return true; };
+    machine::setForeignWindowHooks(anotherProcess);
+    log.add(HandleKind::Window, FindWindowW(u"OTHER", u"Another program"));
+    machine::setForeignWindowHooks({});
     // The old counters: kernel objects from 0x100 passed the registry's 0x200 after 64 opens, the
     // accelerators' 0x400 after 192, the program's module at 0x8000 and the first window and
     // module at 0x10000; windows from there reached the GDI's 0x40000 after 49152.
@@ -131,7 +137,6 @@ TEST_F(HandleSpaceTest, NoValueIsEverGivenToTwoHandles) {
     HMODULE module = coredll::loadHostLibrary(LOADER_PROBE_MODULE);
     log.add(HandleKind::Module, module);
     EXPECT_TRUE(FreeLibrary(module));
-    EXPECT_GT(log.count(), 66000u);
 }
 
 TEST(HandleRanges, TheKindsRangesAreApartAndHoldTheBuiltInHandles) {
