@@ -28,24 +28,20 @@ struct HandleRange {
     std::uintptr_t step;
 };
 
+// Indexed by HandleKind.
+constexpr HandleRange kHandleRanges[] = {
+    {0x00000100, 0x00100000, 4},       // kernel objects
+    {0x00100000, 0x00200000, 4},       // registry keys
+    {0x00200000, 0x00300000, 4},       // accelerators
+    {0x00300000, 0x00400000, 4},       // icons
+    {0x00400000, 0x00800000, 4},       // GDI objects
+    {0x00800000, 0x01000000, 4},       // windows
+    {0x10000000, 0x20000000, 0x10000}, // modules
+};
+static_assert(sizeof kHandleRanges / sizeof kHandleRanges[0] == kHandleKinds, "a range per kind");
+
 constexpr HandleRange handleRange(HandleKind kind) {
-    switch (kind) {
-    case HandleKind::KernelObject:
-        return {0x00000100, 0x00100000, 4};
-    case HandleKind::RegistryKey:
-        return {0x00100000, 0x00200000, 4};
-    case HandleKind::Accelerators:
-        return {0x00200000, 0x00300000, 4};
-    case HandleKind::Icon:
-        return {0x00300000, 0x00400000, 4};
-    case HandleKind::GdiObject:
-        return {0x00400000, 0x00800000, 4};
-    case HandleKind::Window:
-        return {0x00800000, 0x01000000, 4};
-    case HandleKind::Module:
-        return {0x10000000, 0x20000000, 0x10000};
-    }
-    return {0, 0, 1};
+    return kHandleRanges[static_cast<std::size_t>(kind)];
 }
 
 // Handles that exist before anything is opened, each the first value of its kind's range, which
