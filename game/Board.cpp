@@ -1,7 +1,9 @@
 #include "game/Board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 constexpr float kLauncherX = 256.0f;
@@ -24,6 +26,24 @@ Bubble* Board::addBubble(int color, float x, float y) {
     return bubble;
 }
 
+void Board::startFalling(Bubble& bubble) {
+    if (!bubble.isFalling())
+        falling_.push_back(&bubble);
+    bubble.startFalling();
+}
+
+void Board::destroyFallingFrom(std::size_t firstLeaving) {
+    const auto leaving = falling_.begin() + static_cast<std::ptrdiff_t>(firstLeaving);
+    std::sort(leaving, falling_.end(), std::less<Bubble*>());
+    bubbles_.removeIf([&](Bubble* bubble) {
+        return bubble->isFalling() &&
+               std::binary_search(leaving, falling_.end(), bubble, std::less<Bubble*>());
+    });
+    for (auto it = leaving; it != falling_.end(); ++it)
+        destroy(*it);
+    falling_.erase(leaving, falling_.end());
+}
+
 void Board::destroy(Bubble* bubble) {
     if (loaded_ == bubble)
         loaded_ = nullptr;
@@ -36,6 +56,7 @@ void Board::clear() {
     for (Bubble* bubble : bubbles_)
         delete bubble;
     bubbles_.clear();
+    falling_.clear();
     loaded_ = nullptr;
     flying_ = nullptr;
 }

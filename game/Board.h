@@ -1,11 +1,15 @@
-// The playfield's content: every bubble in creation order (the Board owns them), the launcher
-// bubble, the bubble in flight and the colour the next launcher bubble gets.
+// The playfield's content: every bubble in creation order (the Board owns them), the falling ones
+// in the order they started falling, the launcher bubble, the bubble in flight and the colour the
+// next launcher bubble gets.
 #pragma once
 
 #include "game/Bubble.h"
 #include "game/BubbleList.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class Board {
   public:
@@ -19,11 +23,17 @@ class Board {
     Bubble* loaded() const { return loaded_; }
     Bubble* flying() const { return flying_; }
     int nextColor() const { return nextColor_; }
+    // The board's falling bubbles, in the order they started falling: a frame walks these, not
+    // the whole board.
+    const std::vector<Bubble*>& falling() const { return falling_; }
 
     Bubble* addBubble(int color, float x, float y);
-    // Calls leaves(bubble) once for every bubble, in list order, and takes each bubble for which
-    // it is true off the list and destroys it at once; the others keep their order.
-    template <class Leaves> void destroyBubblesIf(Leaves leaves);
+    // Sets one of this board's bubbles falling (again: its speed is reset, it is listed once).
+    void startFalling(Bubble& bubble);
+    // Calls leaves(bubble) once for every falling bubble, in the order they started falling, and
+    // takes each bubble for which it is true off the board and destroys it; the others keep their
+    // order in both lists. The whole board is walked only when some leave, once however many.
+    template <class Leaves> void destroyFallingIf(Leaves leaves);
     void clear();
     void loadNext(int color);
     void fire(float angleDegrees);
@@ -39,18 +49,22 @@ class Board {
   private:
     // Never leave the launcher or flight reference pointing at a destroyed bubble.
     void destroy(Bubble* bubble);
+    // Takes falling_[firstLeaving..] off the board and destroys them.
+    void destroyFallingFrom(std::size_t firstLeaving);
 
     BubbleList bubbles_;
+    std::vector<Bubble*> falling_;
     Bubble* loaded_ = nullptr;
     Bubble* flying_ = nullptr;
     int nextColor_ = 0;
 };
 
-template <class Leaves> void Board::destroyBubblesIf(Leaves leaves) {
-    bubbles_.removeIf([&](Bubble* bubble) {
-        if (!leaves(bubble))
-            return false;
-        destroy(bubble);
-        return true;
-    });
+template <class Leaves> void Board::destroyFallingIf(Leaves leaves) {
+    // Those staying move to the front in their order, those leaving gather behind them.
+    std::size_t staying = 0;
+    for (std::size_t i = 0; i < falling_.size(); ++i)
+        if (!leaves(falling_[i]))
+            std::swap(falling_[staying++], falling_[i]);
+    if (staying < falling_.size())
+        destroyFallingFrom(staying);
 }

@@ -14,12 +14,15 @@ class Bubble {
     std::pair<float, float> velocity() const { return {vx, vy}; }
     void setVelocity(float newVx, float newVy);
     bool isMoving() const;
-    void startFalling();
     // other may be null.
     bool touches(const Bubble* other) const;
     void move(float dt);
 
   private:
+    // Only the board sets a bubble falling, so that it lists every falling bubble.
+    friend class Board;
+    void startFalling();
+
     bool falling;
     int color_;
     float x;

@@ -43,13 +43,9 @@ void Game::fireIfRequested() {
     feedback->pulseFire();
 }
 
-// One walk moves every falling bubble and takes those below the board off it, in list order,
-// however many leave together.
+// Moves every falling bubble and takes those below the board off it, however many leave together.
 void Game::moveFallingBubbles(float dt) {
-    board->destroyBubblesIf([dt](Bubble* bubble) {
-        if (!bubble->isFalling()) {
-            return false;
-        }
+    board->destroyFallingIf([dt](Bubble* bubble) {
         bubble->move(dt);
         return bubble->position().second > kFieldSize;
     });
@@ -115,7 +111,7 @@ void Game::land() {
 // launcher bubble stays.
 void Game::releaseCluster(const BubbleList& cluster) {
     for (Bubble* bubble : cluster) {
-        bubble->startFalling();
+        board->startFalling(*bubble);
     }
     // The support set lists its bubbles in board order, so one walk over both answers every
     // membership question; asking the list each time would make a big board's landing quadratic.
@@ -127,7 +123,7 @@ void Game::releaseCluster(const BubbleList& cluster) {
             continue;
         }
         if (bubble != board->loaded() && bubble->velocity().second == 0.0f) {
-            bubble->startFalling();
+            board->startFalling(*bubble);
         }
     }
 }

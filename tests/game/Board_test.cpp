@@ -95,7 +95,7 @@ TEST(Board, ClearDuringFlightForgetsEveryReference) {
     EXPECT_EQ(board.bubbleCount(), 0);
 }
 
-TEST(Board, DestroyBubblesIfAsksEachInOrderKeepsTheRestAndDropsReferences) {
+TEST(Board, DestroyFallingIfAsksEachFallingOneInOrderKeepsTheRestAndDropsReferences) {
     Board board;
     Bubble* a = board.addBubble(0, 100, 100);
     board.loadNext(1);
@@ -103,20 +103,33 @@ TEST(Board, DestroyBubblesIfAsksEachInOrderKeepsTheRestAndDropsReferences) {
     Bubble* c = board.addBubble(2, 300, 100);
     Bubble* d = board.addBubble(3, 400, 100);
     Bubble* e = board.addBubble(4, 500, 100);
+    Bubble* f = board.addBubble(5, 600, 100);
+    for (Bubble* bubble : {e, c, launcher, d, c, f})
+        board.startFalling(*bubble);
+    EXPECT_EQ(board.falling(), (std::vector<Bubble*>{e, c, launcher, d, f})) << "listed once";
     std::vector<Bubble*> asked;
-    board.destroyBubblesIf([&](Bubble* bubble) {
+    board.destroyFallingIf([&](Bubble* bubble) {
         asked.push_back(bubble);
         return bubble->color() % 2 == 1 || bubble->color() == 4;
     });
-    EXPECT_EQ(asked, (std::vector<Bubble*>{a, launcher, c, d, e}));
+    EXPECT_EQ(asked, (std::vector<Bubble*>{e, c, launcher, d, f}));
     EXPECT_EQ(listOf(board), (std::vector<Bubble*>{a, c}));
+    EXPECT_EQ(board.falling(), (std::vector<Bubble*>{c}));
     EXPECT_EQ(board.loaded(), nullptr);
 
+    board.destroyFallingIf([](Bubble*) { return false; });
+    EXPECT_EQ(listOf(board), (std::vector<Bubble*>{a, c}));
     board.loadNext(3);
     board.fire(0);
-    board.destroyBubblesIf([](Bubble* bubble) { return bubble->color() == 3; });
+    Bubble* shot = board.flying();
+    board.startFalling(*shot);
+    board.destroyFallingIf([](Bubble* bubble) { return bubble->color() == 3; });
     EXPECT_EQ(listOf(board), (std::vector<Bubble*>{a, c}));
+    EXPECT_EQ(board.falling(), (std::vector<Bubble*>{c}));
     EXPECT_EQ(board.flying(), nullptr);
+
+    board.clear();
+    EXPECT_TRUE(board.falling().empty());
 }
 
 TEST(BoardColorSet, HasABitPerPresentColorIndex) {
@@ -137,7 +150,7 @@ TEST(BoardColorSet, HasABitPerPresentColorIndex) {
 
 TEST(BoardColorSet, CountsLauncherFlyingAndFallingBubbles) {
     Board board;
-    board.addBubble(0, 100, 100)->startFalling();
+    board.startFalling(*board.addBubble(0, 100, 100));
     board.loadNext(4);
     board.fire(0);
     board.loadNext(6);
@@ -196,7 +209,7 @@ TEST(BoardLowestSettledBubble, SkipsLauncherFallingAndMovingBubbles) {
     board.addBubble(0, 100, 100);
     Bubble* firstAt300 = board.addBubble(0, 100, 300);
     board.addBubble(0, 200, 300);
-    board.addBubble(0, 300, 400)->startFalling();
+    board.startFalling(*board.addBubble(0, 300, 400));
     board.addBubble(0, 400, 450)->setVelocity(0, -600);
     board.loadNext(1);
     EXPECT_EQ(board.lowestSettledBubble(), firstAt300);

@@ -1,5 +1,7 @@
 #include "game/Bubble.h"
 
+#include "game/Board.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,14 +79,15 @@ TEST(Bubble, IsMovingWhenEitherComponentIsNonZero) {
 }
 
 TEST(Bubble, StartFallingDropsHorizontalSpeed) {
-    Bubble bubble(0, 100, 100);
+    Board board;
+    Bubble& bubble = *board.addBubble(0, 100, 100);
     bubble.setVelocity(300, -500);
-    bubble.startFalling();
+    board.startFalling(bubble);
     EXPECT_TRUE(bubble.isFalling());
     EXPECT_EQ(bubble.velocity(), std::make_pair(0.0f, 900.0f));
     bubble.move(0.04f);
     EXPECT_EQ(bubble.position(), std::make_pair(100.0f, 136.0f));
-    bubble.startFalling();
+    board.startFalling(bubble);
     EXPECT_TRUE(bubble.isFalling());
     EXPECT_EQ(bubble.velocity(), std::make_pair(0.0f, 900.0f));
 }
@@ -107,11 +110,12 @@ TEST(BubbleTouches, DistanceLimitIsInclusive) {
 }
 
 TEST(BubbleTouches, SelfNoneAndFallingNeverTouch) {
-    Bubble a(0, 200, 200);
-    Bubble b(0, 210, 200);
+    Board board;
+    Bubble& a = *board.addBubble(0, 200, 200);
+    Bubble& b = *board.addBubble(0, 210, 200);
     EXPECT_FALSE(a.touches(&a));
     EXPECT_FALSE(a.touches(nullptr));
-    b.startFalling();
+    board.startFalling(b);
     EXPECT_FALSE(a.touches(&b));
     EXPECT_FALSE(b.touches(&a));
     EXPECT_FALSE(b.touches(nullptr));

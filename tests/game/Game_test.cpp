@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -132,7 +133,7 @@ TEST_F(GameTest, FallingBubblesLeaveOnceBelowTheBoard) {
     };
     for (Case c : {Case{500, 1}, Case{470, 2}, Case{477, 1}, Case{476, 2}}) {
         Bubble* falling = board.addBubble(4, 100, c.y);
-        falling->startFalling();
+        board.startFalling(*falling);
         const int before = board.bubbleCount();
         for (int i = 1; i <= c.stepsToLeave; ++i) {
             game.step(kDt);
@@ -385,6 +386,46 @@ TEST_F(GameTest, ARoundFromTheLevelFileToAClearedFieldAndARestart) {
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[2], lines[3]) << "fire and stick play the same note";
     EXPECT_EQ(lines[4], kLedPrefix + (shownColor == 2 ? green : magenta) + "]],\"result\":0}");
+}
+
+// The frame moves only the bubbles the board lists as falling: the list must hold each falling
+// bubble once and nothing else, through releases, departures below the board and restarts.
+TEST_F(GameTest, TheBoardListsExactlyItsFallingBubblesThroughAGame) {
+    // Three hanging rows of three colours, the lowest with gaps: shots release clusters and
+    // what hung from them, and come to rest low enough to restart the level now and then.
+    std::string level;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 8 - row % 2; ++column)
+            if (row < 2 || column % 3 != 1)
+                level += "A " + std::to_string(32 + 32 * (row % 2) + 64 * column) + " " +
+                         std::to_string(32 + 56 * row) + " " +
+                         std::to_string((column * 2 + row) % 3) + ";";
+    writeLevelFile(std::u16string(level.begin(), level.end()));
+    loadLevel(&board, 0);
+    const std::vector<float> angles = {-30, 12, 45, -60, 0, 22, -8, 70, -45, 5, 33, -17};
+    int released = 0;
+    int departed = 0;
+    for (int shot = 0; shot < 60; ++shot) {
+        aim.setAngle(angles[shot % angles.size()]);
+        aim.requestFire();
+        for (int i = 0; i < 40; ++i) {
+            const int before = board.bubbleCount();
+            const std::size_t fallingBefore = board.falling().size();
+            game.step(kDt);
+            std::vector<Bubble*> expected;
+            for (Bubble* b : board.bubbles())
+                if (b->isFalling())
+                    expected.push_back(b);
+            std::vector<Bubble*> listed = board.falling();
+            std::sort(expected.begin(), expected.end());
+            std::sort(listed.begin(), listed.end());
+            ASSERT_EQ(listed, expected) << "shot " << shot << ", step " << i;
+            released += board.falling().size() > fallingBefore ? 1 : 0;
+            departed += board.falling().size() < fallingBefore && board.bubbleCount() < before;
+        }
+    }
+    EXPECT_GT(released, 0);
+    EXPECT_GT(departed, 0);
 }
 
 } // namespace

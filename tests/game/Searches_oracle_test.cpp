@@ -209,7 +209,7 @@ void fill(Board& board, const std::vector<Placement>& placements) {
     for (const Placement& p : placements) {
         Bubble* bubble = board.addBubble(p.color, p.x, p.y);
         if (p.falling)
-            bubble->startFalling();
+            board.startFalling(*bubble);
     }
 }
 
@@ -272,10 +272,13 @@ TEST(SearchesAgainstOracle, AgreeOnRandomBoards) {
             BoardMaker maker(seed);
             Board board;
             fill(board, maker.make(kind.layout, maker.pick(0, kind.largest)));
-            Bubble loose(maker.pick(0, 3), maker.between(0, 512), maker.between(0, 512));
+            // A bubble of another board: the searches must not mistake it for one of this one's.
+            Board elsewhere;
+            Bubble* loose =
+                elsewhere.addBubble(maker.pick(0, 3), maker.between(0, 512), maker.between(0, 512));
             if (maker.chance(0.2f))
-                loose.startFalling();
-            compareOn(board, maker, &loose);
+                elsewhere.startFalling(*loose);
+            compareOn(board, maker, loose);
             if (testing::Test::HasFatalFailure())
                 return;
         }

@@ -39,13 +39,13 @@ TEST(FindContacts, NoneWhenNothingRestingIsTouched) {
     EXPECT_FALSE(findContacts(empty, nullptr));
 
     Board board;
-    board.addBubble(0, 100, 100)->startFalling();
+    board.startFalling(*board.addBubble(0, 100, 100));
     Bubble* shot = board.addBubble(0, 120, 100);
     board.addBubble(0, 400, 400);
     EXPECT_FALSE(findContacts(board, shot));
 
     Bubble* neighbour = board.addBubble(0, 150, 100);
-    shot->startFalling();
+    board.startFalling(*shot);
     EXPECT_FALSE(findContacts(board, shot));
     EXPECT_FALSE(findContacts(board, neighbour));
 }
@@ -112,7 +112,7 @@ TEST(FindCluster, FallingBubblesJoinAndPassReachOn) {
     Bubble* start = board.addBubble(2, 200, 200);
     Bubble* falling = board.addBubble(2, 264, 200);
     Bubble* beyond = board.addBubble(2, 328, 200);
-    falling->startFalling();
+    board.startFalling(*falling);
     const auto cluster = findCluster(board, start);
     ASSERT_TRUE(cluster);
     EXPECT_EQ(elements(*cluster), (std::vector<Bubble*>{start, falling, beyond}));
@@ -146,7 +146,7 @@ TEST(FindSupported, FallingBubblesPassNoSupportOn) {
     Bubble* link = board.addBubble(0, 164, 32);
     Bubble* hanging = board.addBubble(0, 210, 60);
     Bubble* below = board.addBubble(0, 210, 124);
-    link->startFalling();
+    board.startFalling(*link);
     const BubbleList supported = findSupported(board);
     EXPECT_TRUE(contains(supported, anchor));
     EXPECT_TRUE(contains(supported, link));
