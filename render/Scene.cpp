@@ -42,16 +42,18 @@ void Scene::fill() {
 
     const float farDistance =
         static_cast<float>(static_cast<double>(viewport->getBoardSize()) / 8.0);
-    const float angle = aim->angleRadians();
-    addAimMark(farDistance, angle, scale);
-    addAimMark(farDistance / 2.0f, angle, scale);
+    // Both marks lie on the aim's line: its sine and cosine are taken once.
+    const double angle = aim->angleRadians();
+    const double sine = std::sin(angle);
+    const double cosine = std::cos(angle);
+    addAimMark(farDistance, sine, cosine, scale);
+    addAimMark(farDistance / 2.0f, sine, cosine, scale);
 }
 
-void Scene::addAimMark(float distance, float angleRadians, float scale) {
+void Scene::addAimMark(float distance, double sine, double cosine, float scale) {
     const float boardSize = viewport->getBoardSize();
-    const double angle = angleRadians;
-    const float dx = static_cast<float>(static_cast<double>(distance) * std::sin(angle));
-    const float dy = static_cast<float>(static_cast<double>(distance) * std::cos(angle));
+    const float dx = static_cast<float>(static_cast<double>(distance) * sine);
+    const float dy = static_cast<float>(static_cast<double>(distance) * cosine);
     const float px = (boardSize / 2.0f + dx) * scale;
     const float py =
         static_cast<float>((static_cast<double>(boardSize) - static_cast<double>(launcherHeight) -

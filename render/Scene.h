@@ -14,7 +14,8 @@ class Scene {
     void fill();
 
   private:
-    void addAimMark(float distance, float angleRadians, float scale);
+    // One mark at distance along the aim, given the sine and cosine of its angle.
+    void addAimMark(float distance, double sine, double cosine, float scale);
 
     Viewport* viewport;
     Board* board;
