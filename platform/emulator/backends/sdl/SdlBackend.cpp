@@ -28,7 +28,11 @@
 
 #include <SDL.h>
 #ifdef __linux__
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -47,6 +51,7 @@ constexpr std::uint16_t kProgramIcon = 101;
 constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a second at most
 constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
 constexpr std::int64_t kPreciseWaitMicroseconds = 2000;  // slept, not waited for events
+constexpr std::int64_t kWakeEarlyMicroseconds = 250;     // before a frame is due, then on the CPU
 constexpr int kShakeAmplitude = 3;                       // screen pixels
 constexpr int kMostWheelSteps = 8;
 
@@ -330,6 +335,14 @@ bool serviceUntil(std::int64_t deadline) {
     return arrived || closing || run->timeline.next() != pending;
 }
 
+// The last stretch before a frame is due, watching the clock: a sleeper is woken late by the
+// host's timer and scheduler, some 80 us at the median and 200 us at the 99th percentile on a busy
+// machine, and each frame that starts late pushes every later one back.
+void waitOnCpuUntil(std::int64_t time) {
+    while (machine::nowMicroseconds() < time) {
+    }
+}
+
 std::int64_t untilNextDeadline() {
     std::int64_t now = machine::nowMicroseconds();
     std::int64_t wait = kLongestWaitMicroseconds;
@@ -355,8 +368,13 @@ void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
     // something to handle.
     if (milliseconds == 0) {
         const std::int64_t wake = run->pacer.wakeTime(coredll::takeCounterReads(), now);
-        while (!serviceUntil(nextDeadline(wake)) && machine::nowMicroseconds() < wake) {
+        const std::int64_t rise = wake - kWakeEarlyMicroseconds;
+        bool something = false;
+        while (!(something = serviceUntil(nextDeadline(rise))) &&
+               machine::nowMicroseconds() < rise) {
         }
+        if (!something)
+            waitOnCpuUntil(wake);
         return;
     }
     const std::int64_t deadline = now + static_cast<std::int64_t>(milliseconds) * 1000;
@@ -438,11 +456,35 @@ bool available() {
     return displayNamed() && openDisplay();
 }
 
+#ifdef __linux__
+// The scheduler's attributes as sched_setattr takes them (the C library offers no declaration).
+struct SchedulingAttributes {
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtime; // for the normal policy: the slice asked for, in nanoseconds
+    std::uint64_t deadline;
+    std::uint64_t period;
+};
+constexpr std::uint64_t kSliceNanoseconds = 100000;
+#endif
+
 // The kernel may let a sleep run on by its timer slack (50 us unless set) to save wake-ups; the
 // program's frames are due to the microsecond, and the pacer already wakes it only when needed.
+// A short slice (no privilege needed; kernels before 6.12 ignore it) lets the woken program take
+// a busy processor from a long-running task instead of waiting out that task's slice, the few
+// milliseconds by which frames were late under load; it gets no larger share of the processor.
 void wakeOnTime() {
 #ifdef __linux__
     prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    SchedulingAttributes attributes{};
+    attributes.size = sizeof attributes;
+    attributes.policy = SCHED_OTHER;
+    attributes.nice = getpriority(PRIO_PROCESS, 0); // whatever niceness the player started it with
+    attributes.runtime = kSliceNanoseconds;
+    syscall(SYS_sched_setattr, 0, &attributes, 0U);
 #endif
 }
 
