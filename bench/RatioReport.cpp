@@ -74,7 +74,7 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
         double measured = 0;
         if (!reporter.median(limit.measured, measured))
             continue;
-        std::printf("LIMIT %-44s %8.4f s (target <= %.3f s: %s)\n", limit.label.c_str(), measured,
+        std::printf("LIMIT %-44s %10.4g s (target <= %.3g s: %s)\n", limit.label.c_str(), measured,
                     limit.seconds, measured <= limit.seconds ? "met" : "MISSED");
     }
     benchmark::Shutdown();
