@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("sin+cos", perCall<sineAndCosine>, std::cref(kAngles));
     benchmark::RegisterBenchmark("atan", perCall<arctangent>, std::cref(kRatios));
     return runBenchmarksWithRatios(argc, argv, {},
-                                   {{"sin per call", "sin", 300e-9},
-                                    {"sin+cos per angle", "sin+cos", 550e-9},
-                                    {"atan per call", "atan", 700e-9}});
+                                   {{"sin per call", "sin", 250e-9},
+                                    {"sin+cos per angle", "sin+cos", 450e-9},
+                                    {"atan per call", "atan", 600e-9}});
 }

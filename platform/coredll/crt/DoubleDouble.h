@@ -41,6 +41,12 @@ constexpr DoubleDouble operator+(DoubleDouble a, DoubleDouble b) {
     return quickTwoSum(s.hi, s.lo + t.lo);
 }
 
+// a + b when |b| is well below |a| (no cancellation): one exact sum fewer, about as accurate.
+constexpr DoubleDouble addSmaller(DoubleDouble a, DoubleDouble b) {
+    DoubleDouble s = twoSum(a.hi, b.hi);
+    return quickTwoSum(s.hi, s.lo + (a.lo + b.lo));
+}
+
 constexpr DoubleDouble operator-(DoubleDouble a) {
     return {-a.hi, -a.lo};
 }

@@ -68,14 +68,15 @@ constexpr Truncation kWideSine{17, 12}, kWideCosine{18, 13};
 constexpr Coefficients<kWideSine.terms> kSine = factorialCoefficients<kWideSine.terms>(1);
 constexpr Coefficients<kWideCosine.terms> kCosine = factorialCoefficients<kWideCosine.terms>(0);
 
-// c[0] + c[1] x + ... + c[terms - 1] x^(terms - 1) by Horner's rule.
+// c[0] + c[1] x + ... + c[terms - 1] x^(terms - 1) by Horner's rule, for series whose every
+// partial sum times x stays well below the coefficient it is added to.
 DoubleDouble horner(const DoubleDouble* c, Truncation truncation, DoubleDouble x) {
     double tail = c[truncation.terms - 1].hi;
     for (int n = truncation.terms - 2; n >= truncation.exactTerms; --n)
         tail = tail * x.hi + c[n].hi;
     DoubleDouble sum{tail, 0.0};
     for (int n = truncation.exactTerms - 1; n >= 0; --n)
-        sum = sum * x + c[n];
+        sum = addSmaller(c[n], sum * x);
     return sum;
 }
 
@@ -103,20 +104,28 @@ constexpr double kTinyArctangent = 0x1p-27;
 // in their splitting and give NaN.
 constexpr double kHugeArctangent = 0x1p+60;
 
-// After two halvings |t| <= tan(pi/16) < 0.19891, where 23 terms give 112 bits (a third halving
-// would cost more than the seven terms it saves).
-constexpr int kArctangentHalvings = 2;
+// Two halvings of the angle, atan t = 2 atan(t / (1 + sqrt(1 + t^2))), bring |t| <= 1 down to
+// tan(pi/16) < 0.19891, where 23 terms give 112 bits (a third halving would cost more than the
+// seven terms it saves).
 constexpr Truncation kArctangentSeries{23, 13};
 constexpr Coefficients<kArctangentSeries.terms> kArctangent =
     oddReciprocals<kArctangentSeries.terms>();
 
-// atan t for 0 <= t <= 1: each halving is atan t = 2 atan(t / (1 + sqrt(1 + t^2))).
-DoubleDouble atanOfUnitRange(DoubleDouble t) {
+// atan t from t = tan(angle / 2), 0 <= t <= tan(pi/8): the second halving, then the series.
+DoubleDouble atanFromHalfAngle(DoubleDouble t) {
     DoubleDouble one{1.0, 0.0};
-    for (int i = 0; i < kArctangentHalvings; ++i)
-        t = t / (one + squareRoot(one + t * t));
+    t = t / (one + squareRoot(one + t * t));
     DoubleDouble series = t * horner(kArctangent.value, kArctangentSeries, t * t);
-    return series * DoubleDouble{static_cast<double>(1 << kArctangentHalvings), 0.0};
+    return series * DoubleDouble{4.0, 0.0};
+}
+
+// atan a for 2^-27 <= a <= 2^60. Above 1 it is pi/2 - atan(1/a), and the first halving of 1/a is
+// 1 / (a + sqrt(a^2 + 1)): one division for both.
+DoubleDouble positiveArctangent(double a) {
+    DoubleDouble one{1.0, 0.0}, x{a, 0.0};
+    if (a <= 1.0)
+        return atanFromHalfAngle(x / (one + squareRoot(one + x * x)));
+    return kHalfPi - atanFromHalfAngle(one / (x + squareRoot(x * x + one)));
 }
 
 } // namespace
@@ -160,14 +169,7 @@ extern "C" double atan(double x) {
     double a = coredll::magnitude(x);
     if (a < coredll::kTinyArctangent)
         return x;
-    DoubleDouble result{0.0, 0.0};
-    if (a > coredll::kHugeArctangent) {
-        result = coredll::kHalfPi;
-    } else if (a > 1.0) {
-        result = coredll::kHalfPi -
-                 coredll::atanOfUnitRange(DoubleDouble{1.0, 0.0} / DoubleDouble{a, 0.0});
-    } else {
-        result = coredll::atanOfUnitRange(DoubleDouble{a, 0.0});
-    }
+    DoubleDouble result =
+        a > coredll::kHugeArctangent ? coredll::kHalfPi : coredll::positiveArctangent(a);
     return coredll::rounded(result, x < 0.0);
 }
