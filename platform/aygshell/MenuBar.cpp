@@ -94,7 +94,8 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
         return FALSE;
     }
     info->hwndMB = nullptr;
-    if (machine::shouldFail("SHCreateMenuBar") || info->cbSize != SHMENUBARINFO_DEVICE_SIZE ||
+    if (machine::shouldFail(machine::FaultableCall::SHCreateMenuBar) ||
+        info->cbSize != SHMENUBARINFO_DEVICE_SIZE ||
         coredll::findWindow(info->hwndParent) == nullptr) {
         return FALSE;
     }

@@ -57,7 +57,7 @@ void DirectDraw::finishReadersOf(const Surface* source) {
 }
 
 HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {
-    if (machine::shouldFail("SetCooperativeLevel")) {
+    if (machine::shouldFail(machine::FaultableCall::SetCooperativeLevel)) {
         return DDERR_INVALIDPARAMS;
     }
     cooperativeLevelSet = true;
@@ -65,7 +65,7 @@ HRESULT DirectDraw::setCooperativeLevel(HWND, DWORD) {
 }
 
 HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface) {
-    const bool injectedFailure = machine::shouldFail("CreateSurface");
+    const bool injectedFailure = machine::shouldFail(machine::FaultableCall::CreateSurface);
     if (surface == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -118,7 +118,7 @@ HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface*
 }
 
 HRESULT DirectDraw::createClipper(IDirectDrawClipper** clipper) {
-    const bool injectedFailure = machine::shouldFail("CreateClipper");
+    const bool injectedFailure = machine::shouldFail(machine::FaultableCall::CreateClipper);
     if (clipper == nullptr) {
         return DDERR_INVALIDPARAMS;
     }
@@ -133,7 +133,7 @@ HRESULT DirectDraw::createClipper(IDirectDrawClipper** clipper) {
 } // namespace ddraw
 
 HRESULT DirectDrawCreate(GUID*, LPDIRECTDRAW* directDraw, IUnknown* outer) {
-    const bool injectedFailure = machine::shouldFail("DirectDrawCreate");
+    const bool injectedFailure = machine::shouldFail(machine::FaultableCall::DirectDrawCreate);
     if (directDraw == nullptr) {
         return DDERR_INVALIDPARAMS;
     }

@@ -218,7 +218,7 @@ HRESULT Surface::setClipper(Clipper* newClipper) {
 }
 
 HRESULT Surface::getDC(HDC* result) {
-    const bool injectedFailure = machine::shouldFail("GetDC");
+    const bool injectedFailure = machine::shouldFail(machine::FaultableCall::GetDC);
     if (result == nullptr) {
         return DDERR_INVALIDPARAMS;
     }

@@ -1,6 +1,5 @@
 #include "Options.h"
 
-#include "FaultableCalls.h"
 #include "Numbers.h"
 
 #include <sys/stat.h>
@@ -145,19 +144,21 @@ std::string parseDeviceRoot(const std::string& value, Options& options) {
 
 std::string parseFault(const std::string& value, Options& options) {
     std::size_t colon = value.find(':');
-    Fault fault{value.substr(0, colon), 0};
-    bool named = !fault.call.empty();
-    for (char c : fault.call) {
+    std::string name = value.substr(0, colon);
+    std::int64_t nth = 0;
+    bool named = !name.empty();
+    for (char c : name) {
         named = named && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     }
-    if (!named || (colon != std::string::npos &&
-                   !parseInteger(value.substr(colon + 1), 1, kMaxFrame, fault.nth))) {
+    if (!named ||
+        (colon != std::string::npos && !parseInteger(value.substr(colon + 1), 1, kMaxFrame, nth))) {
         return "expected CALL or CALL:N (the N-th call fails, counted from 1)";
     }
-    if (!isFaultableCall(fault.call)) {
-        return "unknown call '" + fault.call + "' (--help lists the calls that can fail)";
+    std::optional<machine::FaultableCall> call = machine::faultableCallNamed(name);
+    if (!call) {
+        return "unknown call '" + name + "' (--help lists the calls that can fail)";
     }
-    options.faults.push_back(fault);
+    options.faults.push_back({*call, nth});
     return {};
 }
 
@@ -339,13 +340,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 namespace {
 
-// The names --fail takes, wrapped under the option's description.
+// The names --fail takes, comma-separated and wrapped under the option's description.
 std::string faultableCallsHelp() {
     constexpr std::size_t kWidth = 100;
     const std::string indent(27, ' ');
     std::string help;
     std::string line = indent + "CALL:";
-    std::string list = faultableCallList();
+    std::string list;
+    for (const char* call : machine::kFaultableCallNames) {
+        list += (list.empty() ? "" : ", ") + std::string(call);
+    }
     std::size_t start = 0;
     while (start < list.size()) {
         std::size_t end = std::min(list.find(' ', start), list.size());

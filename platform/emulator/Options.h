@@ -4,6 +4,8 @@
 #include "RegistryValue.h"
 #include "Script.h"
 
+#include "machine/Faults.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +25,7 @@ struct MemoryReport {
 };
 
 struct Fault {
-    std::string call;
+    machine::FaultableCall call;
     std::int64_t nth = 0; // 0: every call
 };
 

@@ -15,6 +15,7 @@ namespace {
 
 using handset::deviceProfile;
 using handset::DeviceProfile;
+using machine::FaultableCall;
 
 // The motor's one handle; opening it again shares it.
 constexpr SMI_HANDLE kHapticsHandle = 0x4D01;
@@ -36,7 +37,7 @@ void trace(const char* call, const machine::TraceList& args, SMI_RESULT result) 
 
 // The result of a call to a peripheral before its own checks: an injected fault, or the device
 // missing.
-SMI_RESULT reach(const char* call, bool present) {
+SMI_RESULT reach(FaultableCall call, bool present) {
     if (machine::shouldFail(call)) {
         return SMI_ERROR_DEVICE_FAILURE;
     }
@@ -53,11 +54,11 @@ template <typename Record> SMI_RESULT deliver(Record* out, SMI_RESULT result, co
 }
 
 template <typename Record>
-SMI_RESULT capabilitiesCall(const char* call, Record* out, bool present, const Record& value) {
+SMI_RESULT capabilitiesCall(FaultableCall call, Record* out, bool present, const Record& value) {
     SMI_RESULT result = deliver(out, reach(call, present), value);
     machine::TraceList args;
     addWords(args, out);
-    trace(call, args, result);
+    trace(machine::nameOf(call), args, result);
     return result;
 }
 
@@ -99,14 +100,14 @@ extern "C" {
 
 SMI_RESULT SmiAccelerometerGetCapabilities(SmiAccelerometerCapabilities* capabilities) {
     const DeviceProfile& profile = deviceProfile();
-    return capabilitiesCall("SmiAccelerometerGetCapabilities", capabilities,
+    return capabilitiesCall(FaultableCall::SmiAccelerometerGetCapabilities, capabilities,
                             profile.hasAccelerometer, profile.accelerometerCapabilities);
 }
 
 SMI_RESULT SmiAccelerometerGetVector(SmiAccelerometerVector* vector) {
     const DeviceProfile& profile = deviceProfile();
     SMI_RESULT result =
-        deliver(vector, reach("SmiAccelerometerGetVector", profile.hasAccelerometer),
+        deliver(vector, reach(FaultableCall::SmiAccelerometerGetVector, profile.hasAccelerometer),
                 profile.accelerometerVector);
     machine::TraceList args;
     if (vector == nullptr) {
@@ -121,13 +122,13 @@ SMI_RESULT SmiAccelerometerGetVector(SmiAccelerometerVector* vector) {
 
 SMI_RESULT SmiOpticalMouseGetCapabilities(SmiOpticalMouseCapabilities* capabilities) {
     const DeviceProfile& profile = deviceProfile();
-    return capabilitiesCall("SmiOpticalMouseGetCapabilities", capabilities, profile.hasOpticalMouse,
-                            profile.opticalMouseCapabilities);
+    return capabilitiesCall(FaultableCall::SmiOpticalMouseGetCapabilities, capabilities,
+                            profile.hasOpticalMouse, profile.opticalMouseCapabilities);
 }
 
 SMI_RESULT SmiOpticalMouseSetMode(std::uint32_t mode) {
     DeviceProfile& profile = deviceProfile();
-    SMI_RESULT result = reach("SmiOpticalMouseSetMode", profile.hasOpticalMouse);
+    SMI_RESULT result = reach(FaultableCall::SmiOpticalMouseSetMode, profile.hasOpticalMouse);
     if (result == SMI_SUCCESS) {
         profile.opticalMouseMode = mode;
     }
@@ -138,7 +139,7 @@ SMI_RESULT SmiOpticalMouseSetMode(std::uint32_t mode) {
 SMI_RESULT SmiKeyMsgIsFromWheelKey(std::uint32_t virtualKey, std::uint32_t scanCode) {
     const DeviceProfile& profile = deviceProfile();
     SMI_RESULT result = SMI_ERROR_DEVICE_FAILURE;
-    if (!machine::shouldFail("SmiKeyMsgIsFromWheelKey")) {
+    if (!machine::shouldFail(FaultableCall::SmiKeyMsgIsFromWheelKey)) {
         bool fromWheel = profile.hasWheelKey && profile.wheelScanCodes.count(scanCode) != 0;
         result = fromWheel ? SMI_KEY_FROM_WHEEL : 0;
     }
@@ -149,7 +150,7 @@ SMI_RESULT SmiKeyMsgIsFromWheelKey(std::uint32_t virtualKey, std::uint32_t scanC
 
 SMI_RESULT SmiLedGetCapabilities(std::uint32_t led, SmiLedCapabilities* capabilities) {
     const DeviceProfile& profile = deviceProfile();
-    SMI_RESULT result = reach("SmiLedGetCapabilities", profile.hasLed);
+    SMI_RESULT result = reach(FaultableCall::SmiLedGetCapabilities, profile.hasLed);
     if (result == SMI_SUCCESS && led != 0) {
         result = SMI_ERROR_INVALID_ARGUMENT;
     }
@@ -162,7 +163,7 @@ SMI_RESULT SmiLedGetCapabilities(std::uint32_t led, SmiLedCapabilities* capabili
 }
 
 SMI_RESULT SmiLedTurnOn(std::uint32_t led, const SmiLedPattern* pattern) {
-    SMI_RESULT result = reach("SmiLedTurnOn", deviceProfile().hasLed);
+    SMI_RESULT result = reach(FaultableCall::SmiLedTurnOn, deviceProfile().hasLed);
     if (result == SMI_SUCCESS) {
         result = turnOn(led, pattern);
     }
@@ -175,14 +176,14 @@ SMI_RESULT SmiLedTurnOn(std::uint32_t led, const SmiLedPattern* pattern) {
 
 SMI_RESULT SmiHapticsGetCapabilities(SmiHapticsCapabilities* capabilities) {
     const DeviceProfile& profile = deviceProfile();
-    return capabilitiesCall("SmiHapticsGetCapabilities", capabilities, profile.hasHaptics,
-                            profile.hapticsCapabilities);
+    return capabilitiesCall(FaultableCall::SmiHapticsGetCapabilities, capabilities,
+                            profile.hasHaptics, profile.hapticsCapabilities);
 }
 
 SMI_RESULT SmiHapticsOpen(SMI_HANDLE* handle) {
     DeviceProfile& profile = deviceProfile();
     SMI_RESULT result =
-        deliver(handle, reach("SmiHapticsOpen", profile.hasHaptics), kHapticsHandle);
+        deliver(handle, reach(FaultableCall::SmiHapticsOpen, profile.hasHaptics), kHapticsHandle);
     if (result == SMI_SUCCESS) {
         profile.openHapticsHandle = kHapticsHandle;
     }
@@ -199,7 +200,7 @@ SMI_RESULT SmiHapticsOpen(SMI_HANDLE* handle) {
 SMI_RESULT SmiHapticsPlayNotes(SMI_HANDLE handle, std::uint32_t noteCount,
                                const SmiHapticsNote* notes, std::uint32_t repeatCount,
                                std::uint32_t flags) {
-    SMI_RESULT result = reach("SmiHapticsPlayNotes", deviceProfile().hasHaptics);
+    SMI_RESULT result = reach(FaultableCall::SmiHapticsPlayNotes, deviceProfile().hasHaptics);
     if (result == SMI_SUCCESS) {
         result = playNotes(handle, noteCount, notes);
     }
@@ -219,7 +220,7 @@ SMI_RESULT SmiHapticsPlayNotes(SMI_HANDLE handle, std::uint32_t noteCount,
 
 SMI_RESULT SmiHapticsClose(SMI_HANDLE handle) {
     DeviceProfile& profile = deviceProfile();
-    SMI_RESULT result = reach("SmiHapticsClose", profile.hasHaptics);
+    SMI_RESULT result = reach(FaultableCall::SmiHapticsClose, profile.hasHaptics);
     if (result == SMI_SUCCESS) {
         if (handle != 0 && handle == profile.openHapticsHandle) {
             profile.openHapticsHandle = 0;

@@ -1,6 +1,6 @@
 #include "Faults.h"
 
-#include <map>
+#include <array>
 #include <set>
 
 namespace machine {
@@ -12,12 +12,20 @@ struct FaultPlan {
     int calls = 0;
 };
 
-std::map<std::string, FaultPlan, std::less<>> plans;
-
+std::array<FaultPlan, kFaultableCallCount> plans;
 } // namespace
 
-void failCall(const std::string& call, int nth) {
-    FaultPlan& plan = plans[call];
+std::optional<FaultableCall> faultableCallNamed(std::string_view name) {
+    for (std::size_t i = 0; i < kFaultableCallCount; ++i) {
+        if (name == kFaultableCallNames[i]) {
+            return static_cast<FaultableCall>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+void failCall(FaultableCall call, int nth) {
+    FaultPlan& plan = plans[static_cast<std::size_t>(call)];
     if (nth <= 0) {
         plan.every = true;
     } else {
@@ -26,18 +34,14 @@ void failCall(const std::string& call, int nth) {
 }
 
 void clearFaults() {
-    plans.clear();
+    plans = {};
 }
 
-bool shouldFail(const char* call) {
-    if (plans.empty()) {
+bool shouldFail(FaultableCall call) {
+    FaultPlan& plan = plans[static_cast<std::size_t>(call)];
+    if (!plan.every && plan.occurrences.empty()) {
         return false;
     }
-    auto found = plans.find(std::string_view(call));
-    if (found == plans.end()) {
-        return false;
-    }
-    FaultPlan& plan = found->second;
     ++plan.calls;
     return plan.every || plan.occurrences.count(plan.calls) != 0;
 }

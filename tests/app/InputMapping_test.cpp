@@ -89,7 +89,7 @@ TEST_F(InputMapping, ScanCodeIsBits16To23Only) {
 }
 
 TEST_F(InputMapping, AnythingButExactlyOneFromTheWheelIgnoresUpAndDown) {
-    machine::failCall("SmiKeyMsgIsFromWheelKey");
+    machine::failCall(machine::FaultableCall::SmiKeyMsgIsFromWheelKey);
     HandleKeyDown(&aim, VK_UP, keyData(handset::kWheelUpScanCode));
     HandleKeyDown(&aim, VK_DOWN, keyData(handset::kWheelDownScanCode));
     EXPECT_EQ(aim.getAngle(), 10.0f);

@@ -103,7 +103,7 @@ TEST_F(FeedbackTest, WithoutHapticsPulsesStillCallWithHandleZeroAndAnEmptyNote) 
         machine::clearFaults();
         deviceProfile().hasHaptics = c.hasHaptics;
         if (c.failingCall != nullptr) {
-            machine::failCall(c.failingCall);
+            machine::failCall(machine::faultableCallNamed(c.failingCall).value());
         }
         trace.clear();
         Feedback feedback;
@@ -121,7 +121,7 @@ TEST_F(FeedbackTest, WithoutHapticsPulsesStillCallWithHandleZeroAndAnEmptyNote) 
 }
 
 TEST_F(FeedbackTest, AFailedLedProbeDoesNotStopTheHaptics) {
-    machine::failCall("SmiLedGetCapabilities");
+    machine::failCall(machine::FaultableCall::SmiLedGetCapabilities);
     Feedback feedback;
     EXPECT_EQ(trace.calls(),
               (std::vector<std::string>{"SmiLedGetCapabilities", "SmiHapticsGetCapabilities",

@@ -143,14 +143,15 @@ void setUpDevice(FuzzedDataProvider& input) {
     profile.hapticsCapabilities.notePeriodMs = input.ConsumeIntegral<std::uint32_t>();
     profile.hapticsCapabilities.levelControl = input.ConsumeIntegralInRange<std::uint32_t>(0, 1);
     machine::clearFaults();
-    const char* faultable[] = {"SmiAccelerometerGetVector",
-                               "SmiHapticsOpen",
-                               "SmiHapticsPlayNotes",
-                               "SmiLedTurnOn",
-                               "SmiKeyMsgIsFromWheelKey",
-                               "CreateFileW",
-                               "ReadFile"};
-    for (const char* call : faultable) {
+    using machine::FaultableCall;
+    const FaultableCall faultable[] = {FaultableCall::SmiAccelerometerGetVector,
+                                       FaultableCall::SmiHapticsOpen,
+                                       FaultableCall::SmiHapticsPlayNotes,
+                                       FaultableCall::SmiLedTurnOn,
+                                       FaultableCall::SmiKeyMsgIsFromWheelKey,
+                                       FaultableCall::CreateFileW,
+                                       FaultableCall::ReadFile};
+    for (FaultableCall call : faultable) {
         if (input.ConsumeIntegralInRange(0, 7) == 0) {
             machine::failCall(call, input.ConsumeIntegralInRange(0, 50));
         }

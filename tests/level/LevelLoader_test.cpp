@@ -105,7 +105,7 @@ TEST_F(LoadLevelTest, AFileThatCannotBeReadLeavesTheBoardAsItWas) {
         }
         machine::clearFaults();
         if (c.fault != nullptr) {
-            machine::failCall(c.fault);
+            machine::failCall(machine::faultableCallNamed(c.fault).value());
         }
         Board empty;
         loadLevel(&empty, 0);
@@ -134,7 +134,7 @@ TEST_F(LoadLevelTest, AFileOfTheLargestLevelSizeIsRead) {
 // A failed read reads nothing, so the level is an empty text.
 TEST_F(LoadLevelTest, AFailedReadParsesWhatWasReadWhichIsNothing) {
     root.write("bin/Level-0.txt", utf16le(u"R 1 2 3"));
-    machine::failCall("ReadFile");
+    machine::failCall(machine::FaultableCall::ReadFile);
     Board board;
     playLevel(board);
     loadLevel(&board, 0);

@@ -50,7 +50,7 @@ TEST_F(Display, BackBufferSideIsTheLargerClientDimension) {
 
 TEST_F(Display, FailingBackBufferMakesNoSpriteSurface) {
     ASSERT_TRUE(CreateDirectDraw(nullptr));
-    machine::failCall("CreateSurface", 2);
+    machine::failCall(machine::FaultableCall::CreateSurface, 2);
     EXPECT_FALSE(CreateSurfaces(nullptr));
     EXPECT_NE(primarySurface, nullptr);
     EXPECT_EQ(backBuffer, nullptr);
@@ -59,11 +59,11 @@ TEST_F(Display, FailingBackBufferMakesNoSpriteSurface) {
 }
 
 TEST_F(Display, FailingDirectDrawStepsReportFalse) {
-    machine::failCall("DirectDrawCreate");
+    machine::failCall(machine::FaultableCall::DirectDrawCreate);
     EXPECT_FALSE(CreateDirectDraw(nullptr));
     EXPECT_EQ(directDraw, nullptr);
     machine::clearFaults();
-    machine::failCall("SetCooperativeLevel");
+    machine::failCall(machine::FaultableCall::SetCooperativeLevel);
     EXPECT_FALSE(CreateDirectDraw(nullptr));
     EXPECT_NE(directDraw, nullptr) << "kept for ReleaseDisplay";
 }

@@ -65,7 +65,7 @@ TEST_F(TollsenTest, InstallExitIsDoneEvenWhenTheInstallerCannotBeStarted) {
          [&] {
              fs::remove(installer);
              placeProgram(PROCESS_PROBE, installer);
-             machine::failCall("CreateProcessW");
+             machine::failCall(machine::FaultableCall::CreateProcessW);
          }},
     };
     const ExitCounts counts[] = {{0, 0, 0, 0, 0}, {1, 2, 3, 4, 5}, {0xFFFF, 0, 0xFFFF, 0, 1}};

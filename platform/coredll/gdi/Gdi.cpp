@@ -122,7 +122,7 @@ bool releaseSurfaceDC(HDC dc) {
 using namespace coredll;
 
 HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int height, UINT) {
-    if (machine::shouldFail("LoadImageW") || type != IMAGE_BITMAP) {
+    if (machine::shouldFail(machine::FaultableCall::LoadImageW) || type != IMAGE_BITMAP) {
         return nullptr;
     }
     const void* data = nullptr;

@@ -41,7 +41,7 @@ int openRegularFile(const std::string& hostPath) {
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
                    LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
                    DWORD /*flagsAndAttributes*/, HANDLE templateFile) {
-    if (machine::shouldFail("CreateFileW")) {
+    if (machine::shouldFail(machine::FaultableCall::CreateFileW)) {
         return INVALID_HANDLE_VALUE;
     }
     if (desiredAccess != GENERIC_READ || creationDisposition != OPEN_EXISTING ||
@@ -63,7 +63,7 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     FileObject* object = coredll::findKernelObjectOf<FileObject>(file);
     struct stat info;
-    if (machine::shouldFail("GetFileSize") || object == nullptr ||
+    if (machine::shouldFail(machine::FaultableCall::GetFileSize) || object == nullptr ||
         fstat(object->descriptor, &info) != 0) {
         return INVALID_FILE_SIZE;
     }
@@ -80,8 +80,8 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
         *bytesRead = 0;
     }
     FileObject* object = coredll::findKernelObjectOf<FileObject>(file);
-    if (machine::shouldFail("ReadFile") || object == nullptr || overlapped != nullptr ||
-        (buffer == nullptr && bytesToRead != 0)) {
+    if (machine::shouldFail(machine::FaultableCall::ReadFile) || object == nullptr ||
+        overlapped != nullptr || (buffer == nullptr && bytesToRead != 0)) {
         return FALSE;
     }
     // The host may hand out fewer bytes per call than asked; a file read ends only at its end.

@@ -185,7 +185,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     // Without handles for the process and its thread the call fails before anything starts.
     const bool handlesFree =
         processInformation == nullptr || coredll::kernelHandlesLeft(coredll::kProcessHandles);
-    if (!machine::shouldFail("CreateProcessW") && handlesFree) {
+    if (!machine::shouldFail(machine::FaultableCall::CreateProcessW) && handlesFree) {
         program = coredll::startProgram(applicationName, commandLine);
     }
     coredll::traceCreateProcess(applicationName, commandLine, program > 0);

@@ -103,7 +103,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
         return ERROR_INVALID_PARAMETER;
     }
     *result = nullptr;
-    if (machine::shouldFail("RegOpenKeyExW")) {
+    if (machine::shouldFail(machine::FaultableCall::RegOpenKeyExW)) {
         return ERROR_FILE_NOT_FOUND;
     }
     coredll::KeyPath parent;
@@ -126,7 +126,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
 
 LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                       LPDWORD dataSize) {
-    if (machine::shouldFail("RegQueryValueExW")) {
+    if (machine::shouldFail(machine::FaultableCall::RegQueryValueExW)) {
         return ERROR_FILE_NOT_FOUND;
     }
     coredll::KeyPath path;

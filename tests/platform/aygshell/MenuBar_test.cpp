@@ -128,7 +128,7 @@ TEST_F(MenuBarTest, FailsWithoutABarOnBadArgumentsResourcesOrAnInjectedFault) {
         restest::ResourceImage image;
         image.add(10, 102, c.bar).add(4, 102, c.menu).install();
         if (c.fault) {
-            machine::failCall("SHCreateMenuBar", 1);
+            machine::failCall(machine::FaultableCall::SHCreateMenuBar, 1);
         }
         SHMENUBARINFO bar = info();
         bar.cbSize = c.size;

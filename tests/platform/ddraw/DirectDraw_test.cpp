@@ -80,27 +80,27 @@ TEST_F(DirectDrawCreation, OnePrimarySurfaceAtATimeAndOnlyAfterTheCooperativeLev
 }
 
 TEST_F(DirectDrawCreation, InjectedFaultsFailEachCreationCall) {
-    machine::failCall("DirectDrawCreate");
+    machine::failCall(machine::FaultableCall::DirectDrawCreate);
     IDirectDraw* failed = reinterpret_cast<IDirectDraw*>(this);
     EXPECT_TRUE(FAILED(DirectDrawCreate(nullptr, &failed, nullptr)));
     EXPECT_EQ(failed, nullptr);
 
-    machine::failCall("SetCooperativeLevel");
+    machine::failCall(machine::FaultableCall::SetCooperativeLevel);
     EXPECT_TRUE(FAILED(directDraw->SetCooperativeLevel(nullptr, 0)));
 
-    machine::failCall("CreateSurface", 1);
+    machine::failCall(machine::FaultableCall::CreateSurface, 1);
     DDSURFACEDESC desc = offscreenDesc(4, 4);
     IDirectDrawSurface* surface = nullptr;
     EXPECT_EQ(directDraw->CreateSurface(&desc, &surface, nullptr), DDERR_OUTOFMEMORY);
     EXPECT_EQ(surface, nullptr);
     EXPECT_NE(offscreen(4, 4), nullptr) << "only the first call was to fail";
 
-    machine::failCall("CreateClipper");
+    machine::failCall(machine::FaultableCall::CreateClipper);
     IDirectDrawClipper* clipper = nullptr;
     EXPECT_TRUE(FAILED(directDraw->CreateClipper(0, &clipper, nullptr)));
     EXPECT_EQ(clipper, nullptr);
 
-    machine::failCall("GetDC");
+    machine::failCall(machine::FaultableCall::GetDC);
     HDC dc = nullptr;
     EXPECT_TRUE(FAILED(offscreen(4, 4)->GetDC(&dc)));
     EXPECT_EQ(dc, nullptr);

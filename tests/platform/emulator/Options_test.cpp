@@ -94,8 +94,9 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.screenshots[1].path, folder.file("b.png"));
     EXPECT_EQ(options.deviceRoot, folder.path.string());
     ASSERT_EQ(options.faults.size(), 2u);
-    EXPECT_EQ(options.faults[0].call, "CreateSurface");
+    EXPECT_EQ(options.faults[0].call, machine::FaultableCall::CreateSurface);
     EXPECT_EQ(options.faults[0].nth, 2);
+    EXPECT_EQ(options.faults[1].call, machine::FaultableCall::ReadFile);
     EXPECT_EQ(options.faults[1].nth, 0);
     ASSERT_TRUE(options.registryAngle.has_value());
     EXPECT_EQ(options.registryAngle->data.size(), 6u);

@@ -198,7 +198,7 @@ TEST_F(HandsetSdk, EveryCallFailsOnRequestAndLeavesItsOutRecordZeroed) {
         {"SmiHapticsClose", [&] { return SmiHapticsClose(openHandle); }, nullptr},
     };
     for (const Case& c : cases) {
-        machine::failCall(c.name, 1);
+        machine::failCall(machine::faultableCallNamed(c.name).value(), 1);
         trace.clear();
         SMI_RESULT result = c.call();
         EXPECT_NE(result, SMI_SUCCESS) << c.name;

@@ -110,7 +110,7 @@ TEST_F(Gdi, LoadImageFailsCleanly) {
     EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCE(129), 1, 0, 0, 0), nullptr) << "not a bitmap";
     EXPECT_EQ(LoadImageW(nullptr, MAKEINTRESOURCE(129), IMAGE_BITMAP, 6, 4, 0), nullptr)
         << "scaling on load";
-    machine::failCall("LoadImageW");
+    machine::failCall(machine::FaultableCall::LoadImageW);
     EXPECT_EQ(loadBitmap(129), nullptr);
 }
 

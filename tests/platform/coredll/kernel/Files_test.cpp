@@ -89,17 +89,17 @@ TEST_F(FilesTest, RefusesWhatCannotBeOpenedForReading) {
 }
 
 TEST_F(FilesTest, InjectedFaultsFailAsTheDeviceDoes) {
-    machine::failCall("CreateFileW", 1);
+    machine::failCall(machine::FaultableCall::CreateFileW, 1);
     EXPECT_EQ(openForReading(u"\\dir\\hello.txt"), INVALID_HANDLE_VALUE);
     HANDLE file = openForReading(u"\\dir\\hello.txt");
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
 
-    machine::failCall("GetFileSize", 1);
+    machine::failCall(machine::FaultableCall::GetFileSize, 1);
     EXPECT_EQ(GetFileSize(file, nullptr), INVALID_FILE_SIZE);
     EXPECT_EQ(GetFileSize(file, nullptr), 5u);
 
     // A failed read is a short read of nothing: the file position stays where it was.
-    machine::failCall("ReadFile", 1);
+    machine::failCall(machine::FaultableCall::ReadFile, 1);
     char buffer[8] = {};
     DWORD read = 7;
     EXPECT_FALSE(ReadFile(file, buffer, 5, &read, nullptr));

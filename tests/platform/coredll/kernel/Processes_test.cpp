@@ -116,7 +116,7 @@ TEST_F(CreateProcessTest, FailsCleanlyWhenTheProgramCannotBeStarted) {
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.injectFault) {
-            machine::failCall("CreateProcessW");
+            machine::failCall(machine::FaultableCall::CreateProcessW);
         }
         std::size_t openBefore = coredll::openKernelObjectCount();
         PROCESS_INFORMATION info;

@@ -118,14 +118,14 @@ TEST_F(RegistryTest, QueryingValuesOfAnyTypeAndSize) {
 }
 
 TEST_F(RegistryTest, InjectedFaultsFailLikeAMissingKeyOrValue) {
-    machine::failCall("RegOpenKeyExW", 1);
+    machine::failCall(machine::FaultableCall::RegOpenKeyExW, 1);
     HKEY key = reinterpret_cast<HKEY>(0x1);
     EXPECT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kRotation.c_str(), 0, 0, &key),
               ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(key, nullptr);
     key = open();
 
-    machine::failCall("RegQueryValueExW", 1);
+    machine::failCall(machine::FaultableCall::RegQueryValueExW, 1);
     DWORD value = 0, size = 4;
     EXPECT_EQ(
         RegQueryValueExW(key, u"Angle", nullptr, nullptr, reinterpret_cast<LPBYTE>(&value), &size),
