@@ -4,23 +4,14 @@
 #include "coredll/user/DeviceInput.h"
 #include "coredll/user/ScreenLayout.h"
 #include "handset/DeviceProfile.h"
-
-#include <cctype>
+#include "machine/CaseFold.h"
+#include "machine/Utf.h"
 
 namespace emulator {
 namespace {
 
 bool sameLabel(const std::u16string& label, const std::string& wanted) {
-    if (label.size() != wanted.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < label.size(); ++i) {
-        if (label[i] > 0x7F || std::tolower(static_cast<unsigned char>(label[i])) !=
-                                   std::tolower(static_cast<unsigned char>(wanted[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return machine::foldCase(machine::utf8FromUtf16(label)) == machine::foldCase(wanted);
 }
 
 // Opens the right soft key's popup and taps the item with that label, as the user would.

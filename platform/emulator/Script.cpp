@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include "machine/CaseFold.h"
+
 #include <windows.h>
 
 #include <cctype>
@@ -49,19 +51,6 @@ std::string quoted(std::string_view word) {
     return shown + (word.size() > kShown ? "...'" : "'");
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Fills event from words[1..]; returns what was expected when they do not fit, else empty.
 using EventParser = std::string (*)(const std::vector<std::string_view>& words, ScriptEvent& event);
 
@@ -71,7 +60,7 @@ std::string parseKey(const std::vector<std::string_view>& words, ScriptEvent& ev
         return expected;
     }
     for (const NamedKey& key : kNamedKeys) {
-        if (equalsIgnoringCase(words[2], key.name)) {
+        if (machine::foldCase(std::string(words[2])) == machine::foldCase(key.name)) {
             event.virtualKey = key.virtualKey;
             event.scanCode = key.scanCode;
             return {};

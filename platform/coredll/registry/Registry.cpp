@@ -2,8 +2,7 @@
 // has been seeded below them; opened keys are handles from the handle space, never host pointers.
 #include "Registry.h"
 
-#include "coredll/CaseFold.h"
-
+#include "machine/CaseFold.h"
 #include "machine/Faults.h"
 #include "machine/Handles.h"
 
@@ -80,15 +79,15 @@ bool keyExists(const KeyPath& path) {
 
 void setRegistryValue(HKEY root, const std::u16string& key, const std::u16string& name, DWORD type,
                       const std::vector<BYTE>& data) {
-    KeyPath path{reinterpret_cast<std::uintptr_t>(root), foldCase(key)};
-    registry().keys[path][foldCase(name)] = Value{type, data};
+    KeyPath path{reinterpret_cast<std::uintptr_t>(root), machine::foldCase(key)};
+    registry().keys[path][machine::foldCase(name)] = Value{type, data};
 }
 
 void deleteRegistryValue(HKEY root, const std::u16string& key, const std::u16string& name) {
-    KeyPath path{reinterpret_cast<std::uintptr_t>(root), foldCase(key)};
+    KeyPath path{reinterpret_cast<std::uintptr_t>(root), machine::foldCase(key)};
     auto found = registry().keys.find(path);
     if (found != registry().keys.end()) {
-        found->second.erase(foldCase(name));
+        found->second.erase(machine::foldCase(name));
     }
 }
 
@@ -111,7 +110,7 @@ LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM, PHKEY result) {
         return ERROR_INVALID_HANDLE;
     }
     coredll::KeyPath path =
-        coredll::below(parent, coredll::foldCase(subKey == nullptr ? u"" : subKey));
+        coredll::below(parent, machine::foldCase(subKey == nullptr ? u"" : subKey));
     if (!coredll::keyExists(path)) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -141,7 +140,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
         return ERROR_FILE_NOT_FOUND;
     }
     auto valueFound =
-        keyFound->second.find(coredll::foldCase(valueName == nullptr ? u"" : valueName));
+        keyFound->second.find(machine::foldCase(valueName == nullptr ? u"" : valueName));
     if (valueFound == keyFound->second.end()) {
         return ERROR_FILE_NOT_FOUND;
     }

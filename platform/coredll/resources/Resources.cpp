@@ -2,7 +2,7 @@
 // executable is the only module here that carries resources.
 #include "ModuleResources.h"
 #include "ResourceReader.h"
-#include "coredll/CaseFold.h"
+#include "machine/CaseFold.h"
 
 #include <functional>
 
@@ -20,7 +20,7 @@ bool readId(ResourceReader& header, ResourceId& id) {
         return false;
     }
     id.isOrdinal = text.empty();
-    id.name = foldCase(std::move(text));
+    id.name = machine::foldCase(std::move(text));
     return true;
 }
 
@@ -43,7 +43,7 @@ ResourceId requested(LPCWSTR value) {
         }
     }
     id.isOrdinal = false;
-    id.name = foldCase(value);
+    id.name = machine::foldCase(value);
     return id;
 }
 

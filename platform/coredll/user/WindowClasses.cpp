@@ -1,6 +1,6 @@
 // Window classes, and creating and finding windows by class.
 #include "WindowManager.h"
-#include "coredll/CaseFold.h"
+#include "machine/CaseFold.h"
 
 #include "machine/ForeignWindows.h"
 
@@ -38,7 +38,7 @@ const WindowClass* findClass(LPCWSTR name) {
         }
         return nullptr;
     }
-    auto found = classes().find(foldCase(name));
+    auto found = classes().find(machine::foldCase(name));
     return found == classes().end() ? nullptr : &found->second;
 }
 
@@ -77,7 +77,7 @@ ATOM RegisterClassW(const WNDCLASSW* windowClass) {
         windowClass->lpszClassName[0] == 0) {
         return 0;
     }
-    std::u16string key = coredll::foldCase(windowClass->lpszClassName);
+    std::u16string key = machine::foldCase(windowClass->lpszClassName);
     if (coredll::classes().count(key) != 0) {
         return 0;
     }
@@ -144,7 +144,7 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
         const coredll::Window* window = coredll::findWindow(handle);
         if (window != nullptr &&
             (windowClass == nullptr ||
-             coredll::foldCase(window->className) == coredll::foldCase(windowClass->name)) &&
+             machine::foldCase(window->className) == machine::foldCase(windowClass->name)) &&
             coredll::titleMatches(*window, windowName)) {
             return handle;
         }
