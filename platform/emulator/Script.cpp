@@ -1,8 +1,7 @@
 #include "Script.h"
 
+#include "Keys.h"
 #include "Numbers.h"
-
-#include "machine/CaseFold.h"
 
 #include <windows.h>
 
@@ -10,17 +9,6 @@
 
 namespace emulator {
 namespace {
-
-struct NamedKey {
-    const char* name;
-    std::uint32_t virtualKey;
-    std::uint32_t scanCode; // as a PC keyboard reports it
-};
-
-constexpr NamedKey kNamedKeys[] = {
-    {"RETURN", VK_RETURN, 0x1C}, {"SPACE", VK_SPACE, 0x39}, {"LEFT", VK_LEFT, 0x4B},
-    {"RIGHT", VK_RIGHT, 0x4D},   {"UP", VK_UP, 0x48},       {"DOWN", VK_DOWN, 0x50},
-};
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -55,16 +43,15 @@ std::string quoted(std::string_view word) {
 using EventParser = std::string (*)(const std::vector<std::string_view>& words, ScriptEvent& event);
 
 std::string parseKey(const std::vector<std::string_view>& words, ScriptEvent& event) {
-    const char* expected = "key NAME: RETURN, LEFT, RIGHT, UP, DOWN, SPACE or a key code 1..255";
+    const std::string expected = "key NAME: " + scriptKeyNames() + " or a key code 1..255";
     if (words.size() != 3) {
         return expected;
     }
-    for (const NamedKey& key : kNamedKeys) {
-        if (machine::foldCase(std::string(words[2])) == machine::foldCase(key.name)) {
-            event.virtualKey = key.virtualKey;
-            event.scanCode = key.scanCode;
-            return {};
-        }
+    DeviceKey named = keyNamedInScript(words[2]);
+    if (named.virtualKey != 0) {
+        event.virtualKey = named.virtualKey;
+        event.scanCode = named.scanCode;
+        return {};
     }
     std::int64_t code = 0;
     if (!parseInteger(words[2], 1, 255, code)) {

@@ -4,7 +4,6 @@
 #include "FramePacer.h"
 #include "Gamepad.h"
 #include "IconImage.h"
-#include "KeyMap.h"
 #include "Presenter.h"
 #include "Rendezvous.h"
 #include "Shake.h"
@@ -17,6 +16,7 @@
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
+#include "emulator/Keys.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
 #include "handset/DeviceProfile.h"
@@ -196,7 +196,7 @@ void handleKey(const SDL_KeyboardEvent& key) {
             coredll::rotateDisplay((coredll::displayRotation() + 90) % 360);
         return;
     }
-    sdl::DeviceKey device = sdl::deviceKeyFor(key.keysym.scancode);
+    DeviceKey device = keyWithUsbUsage(key.keysym.scancode); // SDL's scan codes are USB usages
     if (device.virtualKey != 0)
         coredll::pressKey(device.virtualKey, device.scanCode, (key.keysym.mod & KMOD_CTRL) != 0);
 }
@@ -230,7 +230,7 @@ void handlePadButton(const SDL_ControllerButtonEvent& button) {
         key = SDL_SCANCODE_LEFT;
     else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
         key = SDL_SCANCODE_RIGHT;
-    sdl::DeviceKey device = sdl::deviceKeyFor(key);
+    DeviceKey device = keyWithUsbUsage(key);
     if (device.virtualKey != 0)
         coredll::pressKey(device.virtualKey, device.scanCode);
 }

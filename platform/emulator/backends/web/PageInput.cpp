@@ -1,7 +1,8 @@
 #include "PageInput.h"
 
-#include "KeyMap.h"
 #include "Page.h"
+
+#include "emulator/Keys.h"
 
 #include <emscripten/html5.h>
 
@@ -33,7 +34,7 @@ void queueTap(double cssX, double cssY) {
 // Keys the handheld has are taken from the page (no scrolling, no browser shortcut); others are
 // left to the browser.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
-    DeviceKey key = deviceKeyFor(event->code);
+    DeviceKey key = keyWithPageCode(event->code);
     if (key.virtualKey == 0)
         return EM_FALSE;
     queueKey(key, event->ctrlKey != 0);
@@ -109,8 +110,8 @@ void pollGamepads() {
         found =
             emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
     constexpr int kButtons[3] = {kPadButtonA, kPadLeft, kPadRight};
-    const DeviceKey keys[3] = {deviceKeyFor("Enter"), deviceKeyFor("ArrowLeft"),
-                               deviceKeyFor("ArrowRight")};
+    const DeviceKey keys[3] = {keyWithPageCode("Enter"), keyWithPageCode("ArrowLeft"),
+                               keyWithPageCode("ArrowRight")};
     for (int b = 0; b < 3; ++b) {
         bool down = found && kButtons[b] < pad.numButtons && pad.digitalButton[kButtons[b]];
         if (down && !padPressed[b])
