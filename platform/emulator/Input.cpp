@@ -7,8 +7,12 @@
 #include "machine/CaseFold.h"
 #include "machine/Utf.h"
 
+#include <algorithm>
+
 namespace emulator {
 namespace {
+
+constexpr int kMostWheelNotches = 8;
 
 bool sameLabel(const std::u16string& label, const std::string& wanted) {
     return machine::foldCase(machine::utf8FromUtf16(label)) == machine::foldCase(wanted);
@@ -32,6 +36,18 @@ void chooseMenuItemLabelled(const std::string& wanted) {
 
 } // namespace
 
+void turnWheel(WheelTurn turn, int notches) {
+    // A device without a wheel key has nothing to turn.
+    if (!handset::deviceProfile().hasWheelKey) {
+        return;
+    }
+    const bool up = turn == WheelTurn::Up;
+    for (int i = 0; i < std::min(notches, kMostWheelNotches); ++i) {
+        coredll::pressKey(up ? VK_UP : VK_DOWN,
+                          up ? handset::kWheelUpScanCode : handset::kWheelDownScanCode);
+    }
+}
+
 void deliverEvent(const ScriptEvent& event) {
     handset::DeviceProfile& profile = handset::deviceProfile();
     switch (event.kind) {
@@ -39,11 +55,7 @@ void deliverEvent(const ScriptEvent& event) {
         coredll::pressKey(event.virtualKey, event.scanCode);
         break;
     case EventKind::Wheel:
-        // A device without a wheel key has nothing to turn.
-        if (profile.hasWheelKey) {
-            coredll::pressKey(event.virtualKey, event.direction < 0 ? handset::kWheelUpScanCode
-                                                                    : handset::kWheelDownScanCode);
-        }
+        turnWheel(event.direction < 0 ? WheelTurn::Up : WheelTurn::Down);
         break;
     case EventKind::Ctrl:
         coredll::pressKey(event.virtualKey, 0, true);

@@ -3,8 +3,6 @@
 #include "Keys.h"
 #include "Numbers.h"
 
-#include <windows.h>
-
 #include <cctype>
 
 namespace emulator {
@@ -64,9 +62,7 @@ std::string parseKey(const std::vector<std::string_view>& words, ScriptEvent& ev
 
 std::string parseWheel(const std::vector<std::string_view>& words, ScriptEvent& event) {
     if (words.size() == 3 && (words[2] == "up" || words[2] == "down")) {
-        bool up = words[2] == "up";
-        event.virtualKey = up ? VK_UP : VK_DOWN;
-        event.direction = up ? -1 : 1;
+        event.direction = words[2] == "up" ? -1 : 1;
         return {};
     }
     return "wheel up|down";

@@ -11,7 +11,7 @@ namespace emulator {
 
 enum class EventKind {
     Key,    // key: virtualKey, scanCode
-    Wheel,  // wheel: virtualKey VK_UP or VK_DOWN, direction -1 (up) or +1 (down)
+    Wheel,  // wheel: direction -1 (up) or +1 (down)
     Ctrl,   // accelerator chord: virtualKey of the letter
     Tap,    // tap: x, y in client coordinates
     Tilt,   // tilt: the accelerometer vector from then on

@@ -16,6 +16,7 @@
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
+#include "emulator/Input.h"
 #include "emulator/Keys.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
@@ -53,7 +54,6 @@ constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program st
 constexpr std::int64_t kPreciseWaitMicroseconds = 2000;  // slept, not waited for events
 constexpr std::int64_t kWakeEarlyMicroseconds = 250;     // before a frame is due, then on the CPU
 constexpr int kShakeAmplitude = 3;                       // screen pixels
-constexpr int kMostWheelSteps = 8;
 
 // What the chrome shows. Drawing it means rasterising text, so it is drawn again only when this
 // changes, or on every picture while a popup or dialog lies over the client area, where the
@@ -201,15 +201,10 @@ void handleKey(const SDL_KeyboardEvent& key) {
         coredll::pressKey(device.virtualKey, device.scanCode, (key.keysym.mod & KMOD_CTRL) != 0);
 }
 
+// SDL counts the notches positive away from the user, unless the system flips the wheel.
 void handleWheel(const SDL_MouseWheelEvent& wheel) {
-    if (!handset::deviceProfile().hasWheelKey)
-        return; // a device without a wheel key has nothing to turn
-    int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
-    bool up = steps > 0;
-    steps = std::min(std::abs(steps), kMostWheelSteps);
-    for (int i = 0; i < steps; ++i)
-        coredll::pressKey(up ? VK_UP : VK_DOWN,
-                          up ? handset::kWheelUpScanCode : handset::kWheelDownScanCode);
+    int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
+    turnWheel(notches > 0 ? WheelTurn::Up : WheelTurn::Down, std::abs(notches));
 }
 
 void trackPointer(int windowX, int windowY) {

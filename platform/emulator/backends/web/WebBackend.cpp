@@ -5,7 +5,6 @@
 // Opened with ?stepped, the page runs the program on the virtual clock instead, as far as the page
 // allows: a test moves it frame by frame and sends real page events in between, so the canvas
 // must show what the native headless emulator's screenshot of the same moment shows.
-#include "KeyMap.h"
 #include "Page.h"
 #include "PageInput.h"
 
@@ -15,6 +14,7 @@
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Backend.h"
 #include "emulator/Chrome.h"
+#include "emulator/Input.h"
 #include "emulator/backends/sdl/Tilt.h"
 #include "handset/DeviceProfile.h"
 #include "machine/Clock.h"
@@ -99,11 +99,7 @@ void deliver(const web::PageInput& input) {
         coredll::tapScreen(input.x, input.y);
         break;
     case Kind::Wheel:
-        if (handset::deviceProfile().hasWheelKey) { // a device without one has nothing to turn
-            coredll::pressKey(input.wheelUp ? VK_UP : VK_DOWN, input.wheelUp
-                                                                   ? handset::kWheelUpScanCode
-                                                                   : handset::kWheelDownScanCode);
-        }
+        turnWheel(input.wheelUp ? WheelTurn::Up : WheelTurn::Down);
         break;
     case Kind::Motion:
         applyMotion(input.motion);
