@@ -8,6 +8,7 @@
 #include "machine/Clock.h"
 #include "machine/Screen.h"
 
+#include <cstdio>
 #include <string>
 
 namespace emulator {
@@ -40,6 +41,18 @@ void performDueActions(Timeline& timeline, const Options& options, void (*closeP
             closeProgram();
             break;
         }
+    }
+}
+
+void dropRemainingActions(Timeline& timeline, const Options& options) {
+    while (const Timeline::Action* next = timeline.next()) {
+        if (next->kind == Timeline::Kind::Screenshot) {
+            std::fprintf(stderr,
+                         "emulator: --screenshot %lld: the program ended before that frame\n",
+                         static_cast<long long>(options.screenshots[next->index].frame));
+        }
+        Timeline::Action skipped{};
+        timeline.takeDue(next->time, skipped);
     }
 }
 

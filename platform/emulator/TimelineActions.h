@@ -12,4 +12,8 @@ namespace emulator {
 // the backend's own way of closing.
 void performDueActions(Timeline& timeline, const Options& options, void (*closeProgram)());
 
+// The program has ended: drops what is left on the timeline, saying for each screenshot among it
+// that its frame never came.
+void dropRemainingActions(Timeline& timeline, const Options& options);
+
 } // namespace emulator

@@ -84,15 +84,7 @@ bool start(const Options& options, std::string&) {
 
 void finish() {
     coredll::setIdleHandler(nullptr);
-    while (const Timeline::Action* next = run->timeline.next()) {
-        if (next->kind == Timeline::Kind::Screenshot) {
-            std::fprintf(stderr,
-                         "emulator: --screenshot %lld: the program ended before that frame\n",
-                         static_cast<long long>(run->options->screenshots[next->index].frame));
-        }
-        Timeline::Action skipped{};
-        run->timeline.takeDue(next->time, skipped);
-    }
+    dropRemainingActions(run->timeline, *run->options);
     run.reset();
 }
 

@@ -516,14 +516,7 @@ void finish() {
     handset::DeviceProfile& profile = handset::deviceProfile();
     profile.onPlayNotes = nullptr;
     profile.onLedTurnOn = nullptr;
-    while (const Timeline::Action* next = run->timeline.next()) {
-        if (next->kind == Timeline::Kind::Screenshot)
-            std::fprintf(stderr,
-                         "emulator: --screenshot %lld: the program ended before that frame\n",
-                         static_cast<long long>(run->options->screenshots[next->index].frame));
-        Timeline::Action skipped{};
-        run->timeline.takeDue(next->time, skipped);
-    }
+    dropRemainingActions(run->timeline, *run->options);
     run.reset(); // closes the window and the pad
     // The process ends next, which closes the display connection. A full SDL_Quit would unload the
     // window system's libraries with allocations they never freed, hiding where those came from.
