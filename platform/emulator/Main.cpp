@@ -1,5 +1,6 @@
 // The program's entry on the host: parses the emulator's options, sets the handheld up, runs the
 // device program's WinMain on it and returns the program's exit code (2 for bad options).
+// --help and --version answer on standard output and end the run before anything is set up.
 #include "Backend.h"
 #include "CloseSignals.h"
 #include "Handheld.h"
@@ -59,6 +60,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(emulator::usage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::puts("vantrel " VANTREL_VERSION);
         return 0;
     }
     emulator::catchCloseSignals();

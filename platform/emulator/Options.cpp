@@ -216,8 +216,6 @@ std::string readScript(const std::string& path, Options& options) {
     return {};
 }
 
-using ValueParser = std::string (*)(const std::string& value, Options& options);
-
 std::string parseTracePath(const std::string& value, Options& options) {
     if (value.empty()) {
         return "expected a file";
@@ -226,42 +224,70 @@ std::string parseTracePath(const std::string& value, Options& options) {
     return {};
 }
 
-struct ValueOption {
+// What a flag's presence sets.
+template <bool Options::*member, bool value>
+std::string setFlag(const std::string&, Options& options) {
+    options.*member = value;
+    return {};
+}
+
+// Applies an option's value (empty for a flag) to the options; returns what was expected when the
+// value does not fit, else empty.
+using Apply = std::string (*)(const std::string& value, Options& options);
+
+// One option: its name, the form of its value in --help (null for a flag, which takes none), its
+// help text and what it does.
+struct OptionEntry {
     const char* name;
-    ValueParser parse;
-    bool errorNamesLine; // script errors point at "FILE:LINE" instead of the option
+    const char* argument;
+    const char* help;
+    Apply apply;
+    bool windowed = false;       // matters only in a window
+    bool errorNamesLine = false; // script errors point at "FILE:LINE" instead of the option
 };
 
-constexpr ValueOption kValueOptions[] = {
-    {"--frames", parseFrames, false},
-    {"--script", readScript, true},
-    {"--screen", parseScreen, false},
-    {"--rotation", parseRotation, false},
-    {"--tilt", parseTiltVector, false},
-    {"--trace", parseTracePath, false},
-    {"--screenshot", parseScreenshot, false},
-    {"--device-root", parseDeviceRoot, false},
-    {"--fail", parseFault, false},
-    {"--registry-angle", parseRegistryAngle, false},
-    {"--memory-report", parseMemoryReport, false},
-    {"--scale", parseScale, false},
-};
-
-struct FlagOption {
-    const char* name;
-    bool Options::*flag;
-    bool value;
-};
-
-constexpr FlagOption kFlagOptions[] = {
-    {"--headless", &Options::headless, true},
-    {"--no-accelerometer", &Options::accelerometer, false},
-    {"--no-optical-mouse", &Options::opticalMouse, false},
-    {"--no-wheel", &Options::wheel, false},
-    {"--no-haptics", &Options::haptics, false},
-    {"--no-led", &Options::led, false},
-    {"--help", &Options::help, true},
-    {"--mouse-tilt", &Options::mouseTilt, true},
+constexpr OptionEntry kOptions[] = {
+    {"--headless", nullptr, "no window; virtual clock, deterministic runs",
+     setFlag<&Options::headless, true>},
+    {"--frames", "N",
+     "close the program after N frame intervals (40 ms each); without it a headless run closes "
+     "the program one interval after its last script event, screenshot or memory report",
+     parseFrames},
+    {"--script", "FILE", "timed input, a line 'FRAME EVENT ARGS...' per event; at most 16 MiB",
+     readScript, false, true},
+    {"--screen", "WxH", "screen size at rotation 0 (default 240x320)", parseScreen},
+    {"--rotation", "DEG", "display rotation at start: 0, 90, 180 or 270", parseRotation},
+    {"--tilt", "X,Y,Z", "give the device an accelerometer reporting this vector", parseTiltVector},
+    {"--no-accelerometer", nullptr,
+     "leave the accelerometer out of the device, even a game pad's or the mouse's",
+     setFlag<&Options::accelerometerRefused, true>},
+    {"--no-optical-mouse", nullptr, "leave the optical mouse out of the device",
+     setFlag<&Options::opticalMouse, false>},
+    {"--no-wheel", nullptr, "leave the wheel key out of the device",
+     setFlag<&Options::wheel, false>},
+    {"--no-haptics", nullptr, "leave the vibration motor out of the device",
+     setFlag<&Options::haptics, false>},
+    {"--no-led", nullptr, "leave the LED out of the device", setFlag<&Options::led, false>},
+    {"--trace", "FILE", "write the API trace (JSON lines) to FILE", parseTracePath},
+    {"--screenshot", "N:FILE.png", "save the screen after frame N (repeatable)", parseScreenshot},
+    {"--device-root", "DIR", "host folder that stands for the device's \\", parseDeviceRoot},
+    {"--fail", "CALL[:N]",
+     "make every (or the N-th) call of a platform function fail the way it fails on a device "
+     "(repeatable; the calls are listed below)",
+     parseFault},
+    {"--registry-angle", "VALUE",
+     "HKLM\\System\\GDI\\Rotation \"Angle\" as stored, whatever --rotation says: DEGREES or "
+     "dword:N (REG_DWORD), sz:TEXT (REG_SZ), binary:HEX (REG_BINARY, 0 to 64 bytes: "
+     "binary:5a00), none (missing)",
+     parseRegistryAngle},
+    {"--memory-report", "N:FILE", "append \"N RESIDENT_BYTES\" to FILE after frame N (repeatable)",
+     parseMemoryReport},
+    {"--help", nullptr, "print this help and exit", setFlag<&Options::help, true>},
+    {"--version", nullptr, "print the program's version and exit",
+     setFlag<&Options::version, true>},
+    {"--scale", "K", "window pixels per screen pixel (default 2)", parseScale, true},
+    {"--mouse-tilt", nullptr, "tilt towards the mouse from the aiming pivot",
+     setFlag<&Options::mouseTilt, true>, true},
 };
 
 std::u16string joinedWide(int first, int argc, const char* const* argv) {
@@ -277,130 +303,126 @@ std::u16string joinedWide(int first, int argc, const char* const* argv) {
     return line;
 }
 
+const OptionEntry* optionNamed(const std::string& name) {
+    for (const OptionEntry& option : kOptions) {
+        if (name == option.name) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
+
 // One option (and its value); returns the error or empty.
-std::string parseOne(int& i, int argc, const char* const* argv, Options& options,
-                     bool& noAccelerometer) {
+std::string parseOne(int& i, int argc, const char* const* argv, Options& options) {
     std::string argument = argv[i];
     std::size_t equals = argument.find('=');
     std::string name = argument.substr(0, equals);
-    for (const FlagOption& flag : kFlagOptions) {
-        if (name == flag.name) {
-            if (equals != std::string::npos) {
-                return name + ": takes no value";
+    const OptionEntry* option = optionNamed(name);
+    if (option == nullptr) {
+        return "unknown option '" + argument + "' (try --help)";
+    }
+    std::string value;
+    if (option->argument == nullptr) {
+        if (equals != std::string::npos) {
+            return name + ": takes no value";
+        }
+    } else if (equals != std::string::npos) {
+        value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
+        value = argv[++i];
+    } else {
+        return name + ": missing value";
+    }
+    std::string problem = option->apply(value, options);
+    if (problem.empty() || option->errorNamesLine) {
+        return problem;
+    }
+    return name + ": " + problem;
+}
+
+// --- the help text ------------------------------------------------------------------------------
+
+constexpr std::size_t kHelpWidth = 80;
+constexpr std::size_t kOptionIndent = 2;
+
+std::string label(const OptionEntry& option) {
+    return std::string(option.name) + (option.argument ? std::string(" ") + option.argument : "");
+}
+
+// The words of text in lines of at most kHelpWidth, the first after first, the others indented.
+std::string wrapped(const std::string& text, std::string first, std::size_t indent) {
+    std::string result;
+    std::string line = std::move(first);
+    bool lineHasWords = false;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) {
+        if (lineHasWords && line.size() + 1 + word.size() > kHelpWidth) {
+            result += line + "\n";
+            line = std::string(indent, ' ');
+            lineHasWords = false;
+        }
+        line += (lineHasWords ? " " : "") + word;
+        lineHasWords = true;
+    }
+    return result + line + "\n";
+}
+
+std::string faultableCallList() {
+    std::string list;
+    for (const char* call : machine::kFaultableCallNames) {
+        list += (list.empty() ? "" : ", ") + std::string(call);
+    }
+    return list;
+}
+
+std::string helpText() {
+    std::size_t column = 0;
+    for (const OptionEntry& option : kOptions) {
+        column = std::max(column, kOptionIndent + label(option).size() + 2);
+    }
+    std::string text = "usage: vantrel [options] [-- program arguments]\n" +
+                       wrapped("Runs the game on the emulated handheld: in a window when there is "
+                               "a display, else headless.",
+                               "", 0) +
+                       "\n";
+    for (bool windowed : {false, true}) {
+        text += windowed ? "in a window:\n" : "";
+        for (const OptionEntry& option : kOptions) {
+            if (option.windowed == windowed) {
+                std::string first = std::string(kOptionIndent, ' ') + label(option);
+                first.resize(column, ' ');
+                text += wrapped(option.help, first, column);
             }
-            if (flag.flag == &Options::accelerometer) {
-                noAccelerometer = true;
-            } else {
-                options.*flag.flag = flag.value;
-            }
-            return {};
         }
     }
-    for (const ValueOption& option : kValueOptions) {
-        if (name == option.name) {
-            std::string value;
-            if (equals != std::string::npos) {
-                value = argument.substr(equals + 1);
-            } else if (i + 1 < argc) {
-                value = argv[++i];
-            } else {
-                return name + ": missing value";
-            }
-            std::string problem = option.parse(value, options);
-            if (problem.empty() || option.errorNamesLine) {
-                return problem;
-            }
-            return name + ": " + problem;
-        }
-    }
-    return "unknown option '" + argument + "' (see --help)";
+    return text + "\ncalls that --fail can make fail:\n" +
+           wrapped(faultableCallList(), std::string(kOptionIndent, ' '), kOptionIndent);
 }
 
 } // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-    bool noAccelerometer = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--") {
             options.commandLine = joinedWide(i + 1, argc, argv);
             break;
         }
-        std::string problem = parseOne(i, argc, argv, options, noAccelerometer);
+        std::string problem = parseOne(i, argc, argv, options);
         if (!problem.empty()) {
             error = problem;
             return false;
         }
     }
-    if (noAccelerometer) {
+    // Refused whatever --tilt or the script says, in any order.
+    if (options.accelerometerRefused) {
         options.accelerometer = false;
-        options.accelerometerRefused = true;
     }
     return true;
 }
 
-namespace {
-
-// The names --fail takes, comma-separated and wrapped under the option's description.
-std::string faultableCallsHelp() {
-    constexpr std::size_t kWidth = 100;
-    const std::string indent(27, ' ');
-    std::string help;
-    std::string line = indent + "CALL:";
-    std::string list;
-    for (const char* call : machine::kFaultableCallNames) {
-        list += (list.empty() ? "" : ", ") + std::string(call);
-    }
-    std::size_t start = 0;
-    while (start < list.size()) {
-        std::size_t end = std::min(list.find(' ', start), list.size());
-        std::string word = list.substr(start, end - start);
-        if (line.size() + 1 + word.size() > kWidth) {
-            help += line + "\n";
-            line = indent;
-        }
-        line += (line == indent ? "" : " ") + word;
-        start = end + 1;
-    }
-    return help + line + "\n";
-}
-
-} // namespace
-
 const char* usage() {
-    static const std::string text =
-        std::string(
-            "usage: vantrel [options] [-- program arguments]\n"
-            "  --headless               no window; virtual clock, deterministic runs\n"
-            "  --frames N               close the program after N frame intervals (40 ms "
-            "each);\n"
-            "                           without it a headless run closes the program one "
-            "interval\n"
-            "                           after its last script event, screenshot or memory "
-            "report\n"
-            "  --script FILE            timed input, one 'FRAME EVENT ARGS...' per line (16 MiB at "
-            "most)\n"
-            "  --screen WxH             screen size at rotation 0 (default 240x320)\n"
-            "  --rotation DEG           display rotation at start: 0, 90, 180 or 270\n"
-            "  --tilt X,Y,Z             give the device an accelerometer reporting this "
-            "vector\n"
-            "  --no-accelerometer, --no-optical-mouse, --no-wheel, --no-haptics, --no-led\n"
-            "                           leave that peripheral out of the device\n"
-            "  --trace FILE             write the API trace (JSON lines) to FILE\n"
-            "  --screenshot N:FILE.png  save the screen after frame N (repeatable)\n"
-            "  --device-root DIR        host folder that stands for the device's \\\n"
-            "  --fail CALL[:N]          make every (or the N-th) call of a platform "
-            "function fail\n"
-            "                           the way it fails on a device (repeatable)\n") +
-        faultableCallsHelp() +
-        "  --registry-angle VALUE   HKLM\\System\\GDI\\Rotation \"Angle\" as stored, whatever "
-        "--rotation says:\n"
-        "                           DEGREES or dword:N (REG_DWORD), sz:TEXT (REG_SZ), binary:HEX\n"
-        "                           (REG_BINARY, 0 to 64 bytes: binary:5a00), none (missing)\n"
-        "  --memory-report N:FILE   append \"N RESIDENT_BYTES\" to FILE after frame N "
-        "(repeatable)\n"
-        "in a window (the default when there is a display):\n"
-        "  --scale K                window pixels per screen pixel (default 2)\n"
-        "  --mouse-tilt             the accelerometer points from the aiming pivot to the mouse\n";
+    static const std::string text = helpText();
     return text.c_str();
 }
 

@@ -52,6 +52,7 @@ struct Options {
     std::optional<RegistryValue> registryAngle; // overrides what --rotation writes
     std::u16string commandLine;                 // what follows "--", for the program
     bool help = false;
+    bool version = false;
     // Windowed runs.
     int scale = 2;          // window pixels per screen pixel
     bool mouseTilt = false; // the accelerometer reports the direction towards the mouse pointer
@@ -61,7 +62,7 @@ struct Options {
 // error that names the option and what was expected.
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 
-// The --help text.
+// The --help text, made from the table of options that the parser reads.
 const char* usage();
 
 } // namespace emulator

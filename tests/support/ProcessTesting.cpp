@@ -65,6 +65,7 @@ std::optional<std::string> waitForFile(const std::filesystem::path& path) {
 ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::vector<std::string>& extraEnvironment) {
     TemporaryFolder scratch;
+    std::string outputFile = scratch.file("stdout");
     std::string errorFile = scratch.file("stderr");
     std::vector<std::string> environment(extraEnvironment);
     for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -75,6 +76,8 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ProgramRun run;
@@ -85,6 +88,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    run.output = readFile(outputFile);
     run.errorOutput = readFile(errorFile);
     return run;
 }

@@ -29,6 +29,7 @@ std::optional<std::string> waitForFile(const std::filesystem::path& path);
 
 struct ProgramRun {
     int status = -1;
+    std::string output; // standard output
     std::string errorOutput;
 };
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -279,6 +280,8 @@ TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
         {{"--registry-angle", "dword:ninety"}, "--registry-angle: expected DEGREES, dword:N, "},
         {{"--memory-report", "3"}, "--memory-report: expected FRAME:FILE\n"},
         {{"--script", "BAD"}, ":3: expected tap X Y (client coordinates, whole numbers)\n"},
+        {{"--foo"}, ": unknown option '--foo' (try --help)\n"},
+        {{"--version=2"}, ": --version: takes no value\n"},
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
@@ -293,6 +296,27 @@ TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         // One line, naming the program first.
         EXPECT_EQ(run.errors.find('\n'), run.errors.size() - 1) << run.errors;
+    }
+}
+
+TEST(HeadlessBackend, HelpAndVersionAnswerOnStandardOutputBeforeAnythingRuns) {
+    testing_support::ProgramRun version =
+        testing_support::runProgram({STAND_IN_PROGRAM, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output, "vantrel " VANTREL_VERSION "\n");
+    EXPECT_EQ(version.errorOutput, "");
+
+    testing_support::ProgramRun help = testing_support::runProgram({STAND_IN_PROGRAM, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.errorOutput, "");
+    EXPECT_EQ(help.output.rfind("usage: vantrel [options] [-- program arguments]\n", 0), 0u);
+    for (const char* shown : {"\n  --headless ", "\n  --fail CALL[:N] ", "\n  --version ",
+                              "\n  --scale K ", "SmiHapticsClose\n"}) {
+        EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
+    }
+    std::istringstream lines(help.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
     }
 }
 

@@ -36,7 +36,8 @@ TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
     EXPECT_FALSE(options.accelerometer);
     EXPECT_TRUE(options.opticalMouse && options.wheel && options.haptics && options.led);
     EXPECT_EQ(options.scale, 2);
-    EXPECT_FALSE(options.mouseTilt || options.accelerometerRefused);
+    EXPECT_FALSE(options.mouseTilt || options.accelerometerRefused || options.help ||
+                 options.version);
 }
 
 TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
@@ -72,6 +73,8 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "sz:90",
                        "--memory-report",
                        "1000:" + folder.file("memory.txt"),
+                       "--help",
+                       "--version",
                        "--",
                        "-x",
                        "y"},
@@ -106,6 +109,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.commandLine, u"-x y");
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
+    EXPECT_TRUE(options.help && options.version);
 }
 
 TEST_F(OptionsTest, TheAccelerometerExistsOnlyWhenTiltIsUsed) {
