@@ -22,6 +22,8 @@ constexpr std::size_t kHandleKinds = static_cast<std::size_t>(HandleKind::Module
 // A kind's values: first, first + step, ... below end. Steps of 4 leave the low bits free, as on
 // the device (SetForegroundWindow uses the lowest); modules are 64 KB apart like load addresses.
 // All of it lies below 0x80000000, where the registry's root keys are, on 32-bit hosts too.
+// Kernel objects take the widest range: a cleared board opens its level file again every frame,
+// and at 25 a second these values last half a year of play.
 struct HandleRange {
     std::uintptr_t first;
     std::uintptr_t end;
@@ -30,7 +32,7 @@ struct HandleRange {
 
 // Indexed by HandleKind.
 constexpr HandleRange kHandleRanges[] = {
-    {0x00000100, 0x00100000, 4},       // kernel objects
+    {0x20000000, 0x80000000, 4},       // kernel objects
     {0x00100000, 0x00200000, 4},       // registry keys
     {0x00200000, 0x00300000, 4},       // accelerators
     {0x00300000, 0x00400000, 4},       // icons

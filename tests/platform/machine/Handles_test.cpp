@@ -169,13 +169,18 @@ TEST_F(HandleSpaceDeathTest, OpensFailOnceTheirKindIsUsedUp) {
             const bool keyRefused =
                 RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"System", 0, 0, &key) == ERROR_OUTOFMEMORY &&
                 key == nullptr;
-            while (machine::handlesLeft(HandleKind::KernelObject) > 0) {
-                CloseHandle(openFile());
+            // Opening hundreds of millions of files would take hours; the last value goes to a
+            // file.
+            while (machine::handlesLeft(HandleKind::KernelObject) > 1) {
+                machine::newHandle(HandleKind::KernelObject);
             }
+            HANDLE last = openFile();
+            const bool lastOpened = last != INVALID_HANDLE_VALUE;
+            CloseHandle(last);
             const bool fileRefused = openFile() == INVALID_HANDLE_VALUE;
             const bool othersOpen = LoadAcceleratorsW(nullptr, MAKEINTRESOURCE(2)) != nullptr &&
                                     machine::newHandle(HandleKind::RegistryKey) == 0;
-            std::exit(keyRefused && fileRefused && othersOpen ? 0 : 1);
+            std::exit(keyRefused && lastOpened && fileRefused && othersOpen ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
