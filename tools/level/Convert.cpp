@@ -63,7 +63,10 @@ bool levelFromUtf8(std::string_view source, std::u16string& level, Refusal& refu
         if (line.find('\0') != std::string_view::npos) {
             refusal.reason = "a NUL character: the game reads nothing after one";
         } else if (!utf16FromUtf8(line, units, broken)) {
-            refusal.reason = "not UTF-8 (byte " + hexByte(line[broken]) + ")";
+            // broken lies past the line only when the C library has no converter at all.
+            refusal.reason = broken < line.size()
+                                 ? "not UTF-8 (byte " + hexByte(line[broken]) + ")"
+                                 : "cannot be converted: the C library lacks UTF-8 to UTF-16";
         }
         level += units + (ending.empty() ? u"" : u"\r\n");
         return refusal.reason.empty();

@@ -95,9 +95,12 @@ std::string parseArguments(int argc, char** argv, CommandLine& line) {
     return {};
 }
 
+// Empty when this program cannot tell where it is, rather than a bare name that would resolve in
+// the current folder and run whatever lies there.
 std::string besideThisProgram(const std::string& name) {
     std::error_code failed;
-    return (std::filesystem::read_symlink("/proc/self/exe", failed).parent_path() / name).string();
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    return failed ? std::string{} : (self.parent_path() / name).string();
 }
 
 int runCommand(const CommandLine& line) {

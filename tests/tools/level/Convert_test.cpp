@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -132,6 +135,43 @@ TEST(Convert, AnInputThatCannotBeReadOrAnOutputThatCannotBeWrittenIsExitCodeTwo)
         EXPECT_EQ(how(in, folder.file("no/such/folder/out"), err), 2);
         EXPECT_NE(err.str().find("out: cannot be written: No such file"), std::string::npos);
     }
+}
+
+// Converts with files limited to 8 bytes; exits 0 when convert refused and out kept its bytes.
+[[noreturn]] void convertUnderASizeLimit(const std::string& in, const std::string& out) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{8, 8};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::ostringstream err;
+    const bool refused = level_tool::convertToLevel(in, out, err) == 2;
+    std::exit(refused && readFile(out) == "old" ? 0 : 1);
+}
+
+// A write that fails part-way (here the file-size limit; a full disk alike) keeps the old file, and
+// leaves nothing beside it. A limit changes the process for good, so it runs in a child.
+TEST(ConvertDeathTest, AFailedWriteLeavesTheOldOutputAsItWas) {
+    TemporaryFolder folder;
+    std::string in = folder.write("in", "R 1 2 3\nR 4 5 6\n");
+    std::string out = folder.write("out", "old");
+    EXPECT_EXIT(convertUnderASizeLimit(in, out), ::testing::ExitedWithCode(0), "");
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2);
+}
+
+TEST(Convert, WritesThroughALinkAndIntoADevice) {
+    TemporaryFolder folder;
+    std::string in = folder.write("in", "R 1 2 3\n");
+    std::string target = folder.write("target", "old");
+    std::filesystem::create_symlink(target, folder.file("link"));
+    std::ostringstream err;
+    EXPECT_EQ(level_tool::convertToLevel(in, folder.file("link"), err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link")));
+    EXPECT_EQ(readFile(target), utf16le("R 1 2 3\r\n"));
+    EXPECT_EQ(level_tool::convertToLevel(in, "/dev/null", err), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 } // namespace
