@@ -1,7 +1,8 @@
 // The whole frame of the running game (tilt, game step, scene, draw-list blit, present) on the
 // headless handheld at three screen sizes, against the least a frame can do, writing each client
 // pixel once, and against the plain fill-and-copy of the same picture (clearing the back buffer,
-// copying the client area out of it). Then the same frame with 500 and 5,000 bubbles on the board.
+// copying the client area out of it); the same frame when its leading draws change every frame;
+// and the frame with 500 and 5,000 bubbles on the board.
 #include "bench/BenchBoards.h"
 #include "bench/FrameRig.h"
 #include "bench/ProgramPicture.h"
@@ -9,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,6 +29,18 @@ void wholeFrame(benchmark::State& state, ScreenSize screen, int bubbles) {
     for (auto _ : state)
         rig.runFrame();
     state.counters["bubbles"] = rig.board.bubbleCount();
+}
+
+// The same frame when its leading draws never repeat: the board's first two bubbles change
+// places in the draw order every frame (the picture stays the same), as the draws change in the
+// frame a shot lands or a cluster drops, so nothing of the last frame's composition is reused.
+void changingFrame(benchmark::State& state, ScreenSize screen) {
+    FrameRig rig(screen.width, screen.height);
+    BubbleList& bubbles = rig.board.bubbles();
+    for (auto _ : state) {
+        std::iter_swap(bubbles.begin(), bubbles.begin() + 1);
+        rig.runFrame();
+    }
 }
 
 struct ClientArea {
@@ -94,6 +108,11 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         ratios.push_back({"frame vs one-write floor " + size, frame, floor, floorTarget(screen)});
         ratios.push_back({"frame vs fill-and-copy " + size, frame, fillCopy, 0.0});
+        const std::string changing = "frame_changing_draws/" + size;
+        benchmark::RegisterBenchmark(changing.c_str(), changingFrame, screen)
+            ->Unit(benchmark::kMicrosecond);
+        ratios.push_back(
+            {"frame with changing draws vs one-write floor " + size, changing, floor, 0.0});
         for (const int bubbles : kBoardSizes) {
             const std::string crowded = "frame_" + std::to_string(bubbles) + "_bubbles/" + size;
             benchmark::RegisterBenchmark(crowded.c_str(), wholeFrame, screen, bubbles)

@@ -83,6 +83,25 @@ void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color) 
     }
 }
 
+void copyRect(const PixelBuffer& target, const RECT& area, const PixelBuffer& source,
+              int sourceLeft, int sourceTop) {
+    if (isEmpty(area)) {
+        return;
+    }
+    const std::size_t width = static_cast<std::size_t>(area.right - area.left);
+    const std::size_t rows = static_cast<std::size_t>(area.bottom - area.top);
+    const std::uint32_t* in = rowOf(source, sourceTop) + sourceLeft;
+    std::uint32_t* out = rowOf(target, area.top) + area.left;
+    if (width == static_cast<std::size_t>(target.pitch) &&
+        width == static_cast<std::size_t>(source.pitch)) {
+        std::memcpy(out, in, width * rows * sizeof(std::uint32_t));
+        return;
+    }
+    for (std::size_t y = 0; y < rows; ++y, in += source.pitch, out += target.pitch) {
+        std::memcpy(out, in, width * sizeof(std::uint32_t));
+    }
+}
+
 void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT& clip,
                  const PixelBuffer& source, const RECT& sourceRect, const DDCOLORKEY* key,
                  StretchScratch& scratch) {

@@ -67,6 +67,10 @@ void sampleIndices(std::vector<int>& indices, std::int64_t from, std::int64_t to
 
 void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color);
 
+// Copies the block of source whose top left is (sourceLeft, sourceTop) onto area of target.
+void copyRect(const PixelBuffer& target, const RECT& area, const PixelBuffer& source,
+              int sourceLeft, int sourceTop);
+
 // Maps sourceRect onto destination by nearest sample (each destination pixel takes the source
 // pixel under its centre) and writes the part of destination inside clip. With a key, source
 // pixels whose colour lies in the key's range are left out. Source and target must not overlap.

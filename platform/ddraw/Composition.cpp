@@ -65,7 +65,7 @@ void Surface::aboutToChange() {
     if (pendingReaders > 0) {
         owner->finishReadersOf(this);
     }
-    ++contentVersion;
+    contentVersion = newContentVersion();
 }
 
 void Surface::dropPending() {
@@ -98,6 +98,7 @@ void Surface::defer(const PendingDraw& draw) {
 }
 
 void Surface::performPending() {
+    layer.forget();
     const PixelBuffer own = pixels();
     composeInto(own, wholeOf(own), 0, 0);
     dropPending();
@@ -169,10 +170,11 @@ void Surface::fillThenStretch(const PixelBuffer& target, const PendingDraw& fill
     }
 }
 
-void Surface::composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const {
-    for (std::size_t i = 0; i < pending.size(); ++i) {
+void Surface::composeRange(const PixelBuffer& target, const RECT& area, int dx, int dy,
+                           std::size_t first, std::size_t last) const {
+    for (std::size_t i = first; i < last; ++i) {
         const PendingDraw& draw = pending[i];
-        if (draw.fill && i + 1 < pending.size() && !pending[i + 1].fill) {
+        if (draw.fill && i + 1 < last && !pending[i + 1].fill) {
             fillThenStretch(target, draw, pending[i + 1], area, dx, dy);
             ++i;
         } else if (draw.fill) {
@@ -182,6 +184,26 @@ void Surface::composeInto(const PixelBuffer& target, const RECT& area, int dx, i
                         intersection(moved(draw.clip, dx, dy), area));
         }
     }
+}
+
+void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, int dx, int dy) {
+    if (isEmpty(area)) {
+        return;
+    }
+    // area lies in the copy's destination, which composesStraight found to fit moved back.
+    const RECT region = moved(area, -dx, -dy);
+    const PixelBuffer own = pixels();
+    const KeptLayer::Plan plan = layer.plan(pending, region);
+    std::size_t composed = plan.reused;
+    if (plan.toKeep > plan.reused) {
+        composeRange(own, region, 0, 0, plan.reused, plan.toKeep);
+        layer.kept(plan.toKeep);
+        composed = plan.toKeep;
+    }
+    if (composed > 0) {
+        copyRect(target, area, own, region.left, region.top);
+    }
+    composeRange(target, area, dx, dy, composed, pending.size());
 }
 
 } // namespace ddraw

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Blit.h"
+#include "KeptLayer.h"
+#include "PendingDraw.h"
 #include "ScaledImages.h"
 #include "coredll/gdi/SurfaceDC.h"
 
@@ -55,18 +57,9 @@ class Clipper : public IDirectDrawClipper {
     HWND window = nullptr;
 };
 
-// A fill or stretching blit an off-screen surface was asked for and has not yet performed. Its
-// rectangles are the ones Blt checked and clipped; a stretch's source has no draws pending.
-struct PendingDraw {
-    bool fill;
-    RECT destination; // a stretch's whole destination, before clipping
-    RECT clip;        // the part written
-    std::uint32_t color;
-    Surface* source;
-    RECT sourceRect;
-    bool keyed;
-    DDCOLORKEY key;
-};
+// A content version no surface has had: a draw that remembers its source and version then
+// never matches a later surface at the same address.
+std::uint64_t newContentVersion();
 
 // Off-screen surfaces defer fills and blits until their pixels are read: the frame's back buffer
 // is then composed straight into the part of the screen it is shown on, each pixel written once
@@ -124,8 +117,16 @@ class Surface : public IDirectDrawSurface {
     // Whether a plain copy of from onto destination (same size) can take the pending draws
     // straight from their sources instead of from the pixels.
     bool composesStraight(const RECT& destination, const RECT& from) const;
-    // The pending draws, moved by (dx, dy), performed into target within area.
-    void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const;
+    // The pending draws, moved by (dx, dy), performed into target within area: all of them, or
+    // those from first to last-1.
+    void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const {
+        composeRange(target, area, dx, dy, 0, pending.size());
+    }
+    void composeRange(const PixelBuffer& target, const RECT& area, int dx, int dy,
+                      std::size_t first, std::size_t last) const;
+    // The same for all of them as a plain copy's source, taking the leading draws that repeat
+    // from frame to frame from the kept layer.
+    void composeStraightInto(const PixelBuffer& target, const RECT& area, int dx, int dy);
     // One stretch, from its pre-scaled image when there is one.
     void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const ScaledImage* image,
                      const RECT& destination, const RECT& clip) const;
@@ -151,10 +152,13 @@ class Surface : public IDirectDrawSurface {
     HDC dc = nullptr;
     bool locked = false;
     std::vector<PendingDraw> pending;
-    std::uint64_t contentVersion = 0;
-    int pendingReaders = 0; // pending draws of other surfaces that read this one
+    std::uint64_t contentVersion; // unique among all surfaces, past and present
+    int pendingReaders = 0;       // pending draws of other surfaces that read this one
     // Pre-scaled images of this surface as a source; mutable: finding one may make it.
     mutable ScaledImages scaledImages;
+    // Kept only while draws are pending and not yet performed: everything else that writes the
+    // own pixels (a blit onto the surface, Lock, GetDC) performs them first.
+    KeptLayer layer;
 };
 
 inline DirectDraw* impl(IDirectDraw* p) {

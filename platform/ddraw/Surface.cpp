@@ -48,13 +48,20 @@ void traceBlt(int target, const RECT* destination, const Surface* source, const 
 
 } // namespace
 
+std::uint64_t newContentVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 Surface::Surface(DirectDraw* owner, int id, std::unique_ptr<std::uint32_t[]> pixels, int width,
                  int height)
-    : owner(owner), id_(id), ownPixels(std::move(pixels)), width(width), height(height) {
+    : owner(owner), id_(id), ownPixels(std::move(pixels)), width(width), height(height),
+      contentVersion(newContentVersion()) {
     owner->addRef();
 }
 
-Surface::Surface(DirectDraw* owner, int id) : owner(owner), id_(id), width(0), height(0) {
+Surface::Surface(DirectDraw* owner, int id)
+    : owner(owner), id_(id), width(0), height(0), contentVersion(newContentVersion()) {
     owner->addRef();
 }
 
@@ -135,7 +142,7 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
             return DDERR_INVALIDPARAMS;
         }
         if (defers()) {
-            defer({true, destination, clip, fx->dwFillColor, nullptr, {}, false, {}});
+            defer({true, destination, clip, fx->dwFillColor, nullptr, 0, {}, false, {}});
             return DD_OK;
         }
         aboutToChange();
@@ -160,7 +167,7 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
     // The screen changes under DirectDraw's feet (the chrome, GDI), so it is read at once.
     if (defers() && source != this && !source->isPrimary()) {
         source->flush();
-        defer({false, destination, clip, 0, source, from, key != nullptr,
+        defer({false, destination, clip, 0, source, source->contentVersion, from, key != nullptr,
                key != nullptr ? *key : DDCOLORKEY{}});
         return DD_OK;
     }
@@ -173,8 +180,8 @@ void Surface::stretchNow(const RECT& destination, const RECT& clip, Surface* sou
     flush();
     if (source != this && key == nullptr && source->composesStraight(destination, from)) {
         aboutToChange();
-        source->composeInto(pixels(), clip, destination.left - from.left,
-                            destination.top - from.top);
+        source->composeStraightInto(pixels(), clip, destination.left - from.left,
+                                    destination.top - from.top);
         return;
     }
     source->flush();

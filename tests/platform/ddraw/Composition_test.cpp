@@ -127,4 +127,92 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
     }
 }
 
+// Frames as a game draws them: the back buffer cleared, the same sprites again and again, one
+// that moves every frame last, the client part copied onto the screen. Now and then a sprite
+// moves, one comes or goes, the sheet changes (between frames or after the clear), the back
+// buffer is read, scribbled on through Lock or blitted elsewhere, or the copy moves.
+TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
+    struct Sprite {
+        RECT to;
+        RECT from;
+        bool keyed;
+    };
+    const RECT whole{0, 0, 160, 120};
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Random random(seed);
+        machine::Screen& screen = machine::screen();
+        Drawn shown{primary(), blank(screen.width, screen.height)};
+        shown.image.pixels = screen.pixels;
+        Drawn sprite{offscreen(40, 30), randomSource(random, 40, 30, 0)};
+        Drawn back{offscreen(160, 120), blank(160, 120)};
+        Drawn spare{offscreen(30, 30), blank(30, 30)};
+        writePixels(sprite.surface, sprite.image);
+        DDCOLORKEY key = {0, 0};
+        ASSERT_EQ(sprite.surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        const auto randomSprite = [&] {
+            return Sprite{randomRect(random, 160, 120), randomRect(random, 40, 30),
+                          random() % 4 != 0};
+        };
+        const auto newSheet = [&] {
+            sprite.image = randomSource(random, 40, 30, 0);
+            writePixels(sprite.surface, sprite.image);
+        };
+        std::vector<Sprite> sprites;
+        for (int i = 0; i < 6; ++i)
+            sprites.push_back(randomSprite());
+        RECT shownPart{0, 10, 160, 110};
+        RECT shownAt = sameSizeAt(random, shownPart, screen.width, screen.height);
+
+        for (int frame = 0; frame < 300; ++frame) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame);
+            fill(back, whole, kColors[seed % 5]);
+            if (random() % 16 == 0)
+                newSheet();
+            for (const Sprite& each : sprites)
+                stretch(back, each.to, sprite, each.from, each.keyed);
+            if (random() % 4 != 0)
+                stretch(back, randomRect(random, 160, 120), sprite, {0, 0, 40, 30}, true);
+            stretch(shown, shownAt, back, shownPart, false);
+            ASSERT_EQ(screen.pixels, shown.image.pixels);
+
+            const std::size_t which = random() % sprites.size();
+            switch (random() % 32) {
+            case 0:
+                sprites[which].to = randomRect(random, 160, 120);
+                break;
+            case 1:
+                if (sprites.size() < 10)
+                    sprites.insert(sprites.begin() + which, randomSprite());
+                else
+                    sprites.erase(sprites.begin() + which);
+                break;
+            case 2:
+                newSheet();
+                break;
+            case 3:
+                ASSERT_EQ(pixelsOf(back.surface), back.image.pixels);
+                break;
+            case 4:
+                back.image = randomSource(random, 160, 120, 0);
+                writePixels(back.surface, back.image);
+                break;
+            case 5:
+                stretch(spare, {0, 0, 30, 30}, back, randomRect(random, 160, 120), false);
+                ASSERT_EQ(pixelsOf(spare.surface), spare.image.pixels);
+                break;
+            case 6:
+                shownPart = randomRect(random, 160, 120);
+                shownAt = sameSizeAt(random, shownPart, screen.width, screen.height);
+                break;
+            default:
+                break;
+            }
+        }
+        for (IDirectDrawSurface* surface : surfaces)
+            surface->Release();
+        surfaces.clear();
+    }
+}
+
 } // namespace
