@@ -5,7 +5,7 @@
 // SDL_BlitSurface straight onto the screen's surface and SDL_FillRect only where the background
 // leaves the client area uncovered. Next to it, SDL's plain path: every blit keyed and scaled by
 // SDL_BlitScaled into a back buffer, then copied to the screen. Before timing, each SDL picture is
-// compared with ours.
+// compared with ours. Ours also runs with draws that change every frame, which it cannot reuse.
 #include "app/ShellState.h"
 #include "bench/FrameRig.h"
 #include "bench/ProgramPicture.h"
@@ -193,6 +193,34 @@ void directDrawFrame(benchmark::State& state, ScreenSize screen) {
     state.counters["blits"] = drawList.size();
 }
 
+// The same when no leading draws repeat from one frame to the next: the frame alternates with
+// one whose first two bubbles come in the other order (the same picture), so our DirectDraw
+// composes every draw every time, as SDL does.
+void directDrawChangingFrame(benchmark::State& state, ScreenSize screen) {
+    FrameRig rig(screen.width, screen.height);
+    rig.runFrame();
+    DrawList swapped;
+    for (int i = 0; i < drawList.size(); ++i) {
+        const int from = i == 1 ? 2 : i == 2 ? 1 : i;
+        swapped.add(drawList.entry(from).source, drawList.entry(from).destination);
+    }
+    const std::vector<std::uint32_t> picture = machine::screen().pixels;
+    swapped.blit(spriteSurface, backBuffer, boardOffset.x, boardOffset.y);
+    PresentFrame();
+    if (machine::screen().pixels != picture) {
+        state.SkipWithError("the reordered draws make another picture");
+        return;
+    }
+    const DrawList* lists[] = {&drawList, &swapped};
+    int next = 0;
+    for (auto _ : state) {
+        lists[next]->blit(spriteSurface, backBuffer, boardOffset.x, boardOffset.y);
+        PresentFrame();
+        next = 1 - next;
+        benchmark::ClobberMemory();
+    }
+}
+
 void sdlBestPath(benchmark::State& state, ScreenSize screen) {
     FrameRig rig(screen.width, screen.height);
     SdlFrame frame;
@@ -245,11 +273,16 @@ int main(int argc, char** argv) {
         const std::string scaled = "blit_sdl_scaled/" + size;
         benchmark::RegisterBenchmark(ours.c_str(), directDrawFrame, screen)
             ->Unit(benchmark::kMicrosecond);
+        const std::string changing = "blit_directdraw_changing/" + size;
+        benchmark::RegisterBenchmark(changing.c_str(), directDrawChangingFrame, screen)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(best.c_str(), sdlBestPath, screen)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(scaled.c_str(), sdlScaledPath, screen)
             ->Unit(benchmark::kMicrosecond);
         ratios.push_back({"DirectDraw vs SDL best path " + size, ours, best, 1.0});
+        ratios.push_back(
+            {"DirectDraw, changing draws, vs SDL best path " + size, changing, best, 1.0});
         ratios.push_back({"DirectDraw vs SDL_BlitScaled " + size, ours, scaled, 0.0});
     }
     return runBenchmarksWithRatios(argc, argv, ratios);
