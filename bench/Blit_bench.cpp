@@ -194,8 +194,9 @@ void directDrawFrame(benchmark::State& state, ScreenSize screen) {
 }
 
 // The same when no leading draws repeat from one frame to the next: the frame alternates with
-// one whose first two bubbles come in the other order (the same picture), so our DirectDraw
-// composes every draw every time, as SDL does.
+// one whose first two bubbles come in the other order (the same picture). Only the clear and the
+// background come first in both, too few to be worth keeping, so our DirectDraw composes every
+// draw every time, as SDL does.
 void directDrawChangingFrame(benchmark::State& state, ScreenSize screen) {
     FrameRig rig(screen.width, screen.height);
     rig.runFrame();
@@ -281,8 +282,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(scaled.c_str(), sdlScaledPath, screen)
             ->Unit(benchmark::kMicrosecond);
         ratios.push_back({"DirectDraw vs SDL best path " + size, ours, best, 1.0});
-        ratios.push_back(
-            {"DirectDraw, changing draws, vs SDL best path " + size, changing, best, 1.0});
+        ratios.push_back({"changing blits vs SDL best path " + size, changing, best, 1.0});
         ratios.push_back({"DirectDraw vs SDL_BlitScaled " + size, ours, scaled, 0.0});
     }
     return runBenchmarksWithRatios(argc, argv, ratios);

@@ -57,6 +57,10 @@ void FrameRig::runFrame() {
     ++frames;
 }
 
+void FrameRig::tilt(const float vector[3]) {
+    handset::deviceProfile().accelerometerVector = {vector[0], vector[1], vector[2]};
+}
+
 std::string FrameRig::problem() const {
     if (spriteSurface == nullptr || backBuffer == nullptr) {
         return "the display was not made";

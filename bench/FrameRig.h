@@ -35,6 +35,8 @@ class FrameRig {
     FrameRig& operator=(const FrameRig&) = delete;
 
     void runFrame();
+    // The accelerometer's reading from the next frame on.
+    void tilt(const float vector[3]);
     int framesRun() const { return frames; }
     // Empty when the sprite sheet and the shipped level are loaded; otherwise what is missing.
     std::string problem() const;

@@ -1,12 +1,13 @@
 // The whole frame of the running game (tilt, game step, scene, draw-list blit, present) on the
 // headless handheld at three screen sizes, against the least a frame can do, writing each client
 // pixel once, and against the plain fill-and-copy of the same picture (clearing the back buffer,
-// copying the client area out of it); the same frame when its leading draws change every frame;
-// and the frame with 500 and 5,000 bubbles on the board.
+// copying the client area out of it); the same frame while the player aims and when its leading
+// draws change every frame; and the frame with 500 and 5,000 bubbles on the board.
 #include "bench/BenchBoards.h"
 #include "bench/FrameRig.h"
 #include "bench/ProgramPicture.h"
 #include "bench/RatioReport.h"
+#include "machine/Screen.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,12 +32,47 @@ void wholeFrame(benchmark::State& state, ScreenSize screen, int bubbles) {
     state.counters["bubbles"] = rig.board.bubbleCount();
 }
 
-// The same frame when its leading draws never repeat: the board's first two bubbles change
-// places in the draw order every frame (the picture stays the same), as the draws change in the
-// frame a shot lands or a cluster drops, so nothing of the last frame's composition is reused.
+// The frame while the player aims: the tilt alternates between two readings, so the launcher's
+// aim and its marks move every frame.
+void aimingFrame(benchmark::State& state, ScreenSize screen) {
+    FrameRig rig(screen.width, screen.height);
+    const float tilts[2][3] = {{kRigTilt[0], kRigTilt[1], kRigTilt[2]},
+                               {kRigTilt[0] - 0.2f, kRigTilt[1], kRigTilt[2]}};
+    rig.runFrame();
+    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    rig.tilt(tilts[1]);
+    rig.runFrame();
+    if (machine::screen().pixels == before) {
+        state.SkipWithError("the aim did not move");
+        return;
+    }
+    int next = 0;
+    for (auto _ : state) {
+        rig.tilt(tilts[next]);
+        rig.runFrame();
+        next = 1 - next;
+    }
+}
+
+// The frame when its leading draws never repeat: the board's first two bubbles change places in
+// the draw order every frame (the picture stays the same), as the draws change in the frame a
+// shot lands or a cluster drops. Only the clear and the background come first in both orders,
+// too few to be worth keeping, so every draw is composed every frame.
 void changingFrame(benchmark::State& state, ScreenSize screen) {
     FrameRig rig(screen.width, screen.height);
     BubbleList& bubbles = rig.board.bubbles();
+    if (bubbles.size() < 2) {
+        state.SkipWithError("fewer than two bubbles to reorder");
+        return;
+    }
+    rig.runFrame();
+    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    std::iter_swap(bubbles.begin(), bubbles.begin() + 1);
+    rig.runFrame();
+    if (machine::screen().pixels != before) {
+        state.SkipWithError("the reordered board makes another picture");
+        return;
+    }
     for (auto _ : state) {
         std::iter_swap(bubbles.begin(), bubbles.begin() + 1);
         rig.runFrame();
@@ -111,8 +147,12 @@ int main(int argc, char** argv) {
         const std::string changing = "frame_changing_draws/" + size;
         benchmark::RegisterBenchmark(changing.c_str(), changingFrame, screen)
             ->Unit(benchmark::kMicrosecond);
+        ratios.push_back({"changing frame vs one-write floor " + size, changing, floor, 0.0});
+        const std::string aiming = "frame_aiming/" + size;
+        benchmark::RegisterBenchmark(aiming.c_str(), aimingFrame, screen)
+            ->Unit(benchmark::kMicrosecond);
         ratios.push_back(
-            {"frame with changing draws vs one-write floor " + size, changing, floor, 0.0});
+            {"aiming frame vs one-write floor " + size, aiming, floor, floorTarget(screen)});
         for (const int bubbles : kBoardSizes) {
             const std::string crowded = "frame_" + std::to_string(bubbles) + "_bubbles/" + size;
             benchmark::RegisterBenchmark(crowded.c_str(), wholeFrame, screen, bubbles)

@@ -68,6 +68,7 @@ void sampleIndices(std::vector<int>& indices, std::int64_t from, std::int64_t to
 void fillRect(const PixelBuffer& target, const RECT& area, std::uint32_t color);
 
 // Copies the block of source whose top left is (sourceLeft, sourceTop) onto area of target.
+// Source and target must not overlap.
 void copyRect(const PixelBuffer& target, const RECT& area, const PixelBuffer& source,
               int sourceLeft, int sourceTop);
 

@@ -15,9 +15,12 @@ bool contains(const RECT& outer, const RECT& inner) {
            inner.bottom <= outer.bottom;
 }
 
+bool fitsLong(std::int64_t value) {
+    return value >= std::numeric_limits<LONG>::min() && value <= std::numeric_limits<LONG>::max();
+}
+
 bool fitsMoved(LONG value, int by) {
-    const std::int64_t moved = std::int64_t{value} + by;
-    return moved >= std::numeric_limits<LONG>::min() && moved <= std::numeric_limits<LONG>::max();
+    return fitsLong(std::int64_t{value} + by);
 }
 
 bool fitsMoved(const RECT& r, int dx, int dy) {
@@ -105,15 +108,20 @@ void Surface::performPending() {
     owner->stoppedDeferring(this);
 }
 
-bool Surface::composesStraight(const RECT& destination, const RECT& from) const {
+bool Surface::composesStraight(const RECT& destination, const RECT& from, int& dx, int& dy) const {
     // The first draw must be a fill over all of from, so the pixels under the list never show.
     if (pending.empty() || !pending.front().fill || !contains(pending.front().clip, from) ||
         std::int64_t{destination.right} - destination.left != from.right - from.left ||
         std::int64_t{destination.bottom} - destination.top != from.bottom - from.top) {
         return false;
     }
-    const int dx = destination.left - from.left;
-    const int dy = destination.top - from.top;
+    const std::int64_t wideDx = std::int64_t{destination.left} - from.left;
+    const std::int64_t wideDy = std::int64_t{destination.top} - from.top;
+    if (!fitsLong(wideDx) || !fitsLong(wideDy)) {
+        return false;
+    }
+    dx = static_cast<int>(wideDx);
+    dy = static_cast<int>(wideDy);
     for (const PendingDraw& draw : pending) {
         if (!fitsMoved(draw.destination, dx, dy) || !fitsMoved(draw.clip, dx, dy)) {
             return false;
@@ -190,14 +198,14 @@ void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, i
     if (isEmpty(area)) {
         return;
     }
-    // area lies in the copy's destination, which composesStraight found to fit moved back.
+    // area lies in the copy's destination, which moved back is the copy's source: it fits.
     const RECT region = moved(area, -dx, -dy);
     const PixelBuffer own = pixels();
-    const KeptLayer::Plan plan = layer.plan(pending, region);
+    const KeptLayer::Plan plan = layer.beginFrame(pending, region);
     std::size_t composed = plan.reused;
     if (plan.toKeep > plan.reused) {
         composeRange(own, region, 0, 0, plan.reused, plan.toKeep);
-        layer.kept(plan.toKeep);
+        layer.nowHolds(plan.toKeep);
         composed = plan.toKeep;
     }
     if (composed > 0) {

@@ -1,19 +1,19 @@
 #include "KeptLayer.h"
 
+#include "coredll/user/Rects.h"
+
 #include <cstdint>
 
 namespace ddraw {
 namespace {
+
+using coredll::sameRect;
 
 // A fill and one picture cost about what copying them back does.
 constexpr std::size_t kLeastKept = 3;
 // Beyond this the kept pixels no longer sit in the processor's caches, and copying them back
 // costs as much as composing the draws again.
 constexpr std::int64_t kMostKeptPixels = std::int64_t{1} << 20;
-
-bool sameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 bool sameDraw(const PendingDraw& a, const PendingDraw& b) {
     return a.fill == b.fill && sameRect(a.destination, b.destination) && sameRect(a.clip, b.clip) &&
@@ -37,7 +37,7 @@ std::int64_t pixelsOf(const RECT& r) {
 
 } // namespace
 
-KeptLayer::Plan KeptLayer::plan(const std::vector<PendingDraw>& draws, const RECT& region) {
+KeptLayer::Plan KeptLayer::beginFrame(const std::vector<PendingDraw>& draws, const RECT& region) {
     const std::size_t common = sameRect(region, previousRegion) ? commonLead(draws, previous) : 0;
     if (keptCount > common) {
         keptCount = 0; // a kept draw changed

@@ -1,7 +1,8 @@
 // A back buffer's frames mostly repeat their first draws (the fill, the background, the board)
-// and differ only in the last few (what moves). Once the same leading draws have come twice in a
-// row, their composition is kept in the surface's own pixels, under the pending fill that covers
-// them, and later frames copy it instead of composing those draws again.
+// and differ only in the last few (what moves). Once three frames running have begun with the
+// same draws, their composition is kept in the surface's own pixels, under the pending fill that
+// covers them, and later frames copy it instead of composing those draws again. Three, not two:
+// making a layer costs one copy more, which leading draws that keep changing would pay every frame.
 #pragma once
 
 #include "PendingDraw.h"
@@ -13,16 +14,17 @@ namespace ddraw {
 
 class KeptLayer {
   public:
-    // For a composition of draws over region (in the surface's coordinates): the own pixels hold
-    // the first `reused` draws composed there; compose draws reused..toKeep-1 into them first
+    // How to compose a frame's draws over region (in the surface's coordinates): the own pixels
+    // hold the first `reused` draws composed there; compose draws reused..toKeep-1 into them first
     // when toKeep is larger.
     struct Plan {
         std::size_t reused = 0;
         std::size_t toKeep = 0;
     };
-    Plan plan(const std::vector<PendingDraw>& draws, const RECT& region);
-    // The own pixels now hold the first count draws of the last plan over its region.
-    void kept(std::size_t count) { keptCount = count; }
+    // Remembers the frame's draws and region, to compare the next frame's with.
+    Plan beginFrame(const std::vector<PendingDraw>& draws, const RECT& region);
+    // The own pixels now hold the first count draws of the frame begun last, over its region.
+    void nowHolds(std::size_t count) { keptCount = count; }
     // The own pixels were written otherwise.
     void forget() { keptCount = 0; }
 

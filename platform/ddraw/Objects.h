@@ -63,7 +63,8 @@ std::uint64_t newContentVersion();
 
 // Off-screen surfaces defer fills and blits until their pixels are read: the frame's back buffer
 // is then composed straight into the part of the screen it is shown on, each pixel written once
-// where a fill lies under an opaque background, and the back buffer itself is never written.
+// where a fill lies under an opaque background. The back buffer's own pixels are written only to
+// keep the leading draws that repeat from frame to frame, under the fill that covers them.
 class Surface : public IDirectDrawSurface {
   public:
     // An off-screen surface owns its pixels; the primary surface shows the emulated screen.
@@ -115,8 +116,8 @@ class Surface : public IDirectDrawSurface {
     // Before the content changes: draws that read this surface are done, images of it go stale.
     void aboutToChange();
     // Whether a plain copy of from onto destination (same size) can take the pending draws
-    // straight from their sources instead of from the pixels.
-    bool composesStraight(const RECT& destination, const RECT& from) const;
+    // straight from their sources instead of from the pixels, moved by (dx, dy).
+    bool composesStraight(const RECT& destination, const RECT& from, int& dx, int& dy) const;
     // The pending draws, moved by (dx, dy), performed into target within area: all of them, or
     // those from first to last-1.
     void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const {

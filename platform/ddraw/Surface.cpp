@@ -178,10 +178,11 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
 void Surface::stretchNow(const RECT& destination, const RECT& clip, Surface* source,
                          const RECT& from, const DDCOLORKEY* key) {
     flush();
-    if (source != this && key == nullptr && source->composesStraight(destination, from)) {
+    int dx = 0;
+    int dy = 0;
+    if (source != this && key == nullptr && source->composesStraight(destination, from, dx, dy)) {
         aboutToChange();
-        source->composeStraightInto(pixels(), clip, destination.left - from.left,
-                                    destination.top - from.top);
+        source->composeStraightInto(pixels(), clip, dx, dy);
         return;
     }
     source->flush();

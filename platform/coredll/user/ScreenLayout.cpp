@@ -1,6 +1,7 @@
 #include "ScreenLayout.h"
 
 #include "MessageQueue.h"
+#include "Rects.h"
 #include "WindowManager.h"
 #include "coredll/registry/Registry.h"
 
@@ -21,10 +22,6 @@ void writeRotationAngle(int angle) {
     DWORD value = static_cast<DWORD>(angle);
     setRegistryValue(HKEY_LOCAL_MACHINE, kRotationKey, kRotationAngleValue, REG_DWORD,
                      {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), 0, 0});
-}
-
-bool sameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 } // namespace

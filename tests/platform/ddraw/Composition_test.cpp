@@ -9,6 +9,9 @@
 
 #include "machine/Screen.h"
 
+#include <algorithm>
+#include <limits>
+
 using namespace ddraw_testing;
 
 namespace {
@@ -30,6 +33,15 @@ RECT sameSizeAt(Random& random, const RECT& from, int width, int height) {
 struct Drawn {
     IDirectDrawSurface* surface;
     Image image;
+    DDCOLORKEY key{};
+};
+
+// The screen, a keyed sprite sheet and two keyed off-screen surfaces, as the tests draw with.
+struct Surfaces {
+    Drawn shown;
+    Drawn sprite;
+    Drawn back;
+    Drawn spare;
 };
 
 class Composition : public DirectDrawTest {
@@ -50,7 +62,43 @@ class Composition : public DirectDrawTest {
                                       keyed ? DDBLT_KEYSRC : 0, nullptr),
                   DD_OK);
         const Image before = source.image; // a blit within one surface reads the old pixels
-        stretchByRule(target.image, to, before, from, keyed, 0, 0);
+        stretchByRule(target.image, to, before, from, keyed, source.key.dwColorSpaceLowValue,
+                      source.key.dwColorSpaceHighValue);
+    }
+
+    void setKey(Drawn& drawn, const DDCOLORKEY& key) {
+        drawn.key = key;
+        DDCOLORKEY given = key;
+        ASSERT_EQ(drawn.surface->SetColorKey(DDCKEY_SRCBLT, &given), DD_OK);
+    }
+
+    Surfaces makeSurfaces(Random& random) {
+        machine::Screen& screen = machine::screen();
+        Surfaces made{{primary(), blank(screen.width, screen.height)},
+                      {offscreen(40, 30), randomSource(random, 40, 30, 0)},
+                      {offscreen(160, 120), blank(160, 120)},
+                      {offscreen(30, 30), blank(30, 30)}};
+        made.shown.image.pixels = screen.pixels;
+        writePixels(made.sprite.surface, made.sprite.image);
+        for (Drawn* keyed : {&made.sprite, &made.back, &made.spare})
+            setKey(*keyed, {0, 0});
+        return made;
+    }
+
+    // Releases the sheet and makes a new one, which may well take the old one's address.
+    void remakeSheet(Drawn& sprite, Random& random) {
+        surfaces.erase(std::find(surfaces.begin(), surfaces.end(), sprite.surface));
+        sprite.surface->Release();
+        sprite.surface = offscreen(40, 30);
+        sprite.image = randomSource(random, 40, 30, 0);
+        writePixels(sprite.surface, sprite.image);
+        setKey(sprite, sprite.key);
+    }
+
+    void releaseAll() {
+        for (IDirectDrawSurface* surface : surfaces)
+            surface->Release();
+        surfaces.clear();
     }
 };
 
@@ -59,15 +107,7 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Random random(seed);
         machine::Screen& screen = machine::screen();
-        Drawn shown{primary(), blank(screen.width, screen.height)};
-        shown.image.pixels = screen.pixels;
-        Drawn sprite{offscreen(40, 30), randomSource(random, 40, 30, 0)};
-        Drawn back{offscreen(160, 120), blank(160, 120)};
-        Drawn spare{offscreen(30, 30), blank(30, 30)};
-        writePixels(sprite.surface, sprite.image);
-        DDCOLORKEY key = {0, 0};
-        for (Drawn* keyedSource : {&sprite, &back, &spare})
-            ASSERT_EQ(keyedSource->surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        auto [shown, sprite, back, spare] = makeSurfaces(random);
         // A few rectangles used again and again, as a game's sprites are.
         const RECT cells[] = {{0, 0, 10, 10}, {10, 0, 40, 30}, {0, 10, 7, 30}, {3, 3, 4, 4}};
         const RECT spots[] = {{0, 0, 160, 120}, {5, 5, 85, 85}, {70, 40, 160, 120}, {1, 2, 9, 40}};
@@ -121,16 +161,15 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
         }
         for (Drawn* drawn : {&sprite, &back, &spare})
             ASSERT_EQ(pixelsOf(drawn->surface), drawn->image.pixels);
-        for (IDirectDrawSurface* surface : surfaces)
-            surface->Release();
-        surfaces.clear();
+        releaseAll();
     }
 }
 
 // Frames as a game draws them: the back buffer cleared, the same sprites again and again, one
 // that moves every frame last, the client part copied onto the screen. Now and then a sprite
-// moves, one comes or goes, the sheet changes (between frames or after the clear), the back
-// buffer is read, scribbled on through Lock or blitted elsewhere, or the copy moves.
+// moves, one comes or goes, the clear changes colour or leaves the edges, the sheet gets new
+// pixels, a new key or is made anew (between frames or after the clear), the back buffer is read,
+// scribbled on through Lock or blitted elsewhere, or the copy moves.
 TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
     struct Sprite {
         RECT to;
@@ -142,33 +181,39 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         Random random(seed);
         machine::Screen& screen = machine::screen();
-        Drawn shown{primary(), blank(screen.width, screen.height)};
-        shown.image.pixels = screen.pixels;
-        Drawn sprite{offscreen(40, 30), randomSource(random, 40, 30, 0)};
-        Drawn back{offscreen(160, 120), blank(160, 120)};
-        Drawn spare{offscreen(30, 30), blank(30, 30)};
-        writePixels(sprite.surface, sprite.image);
-        DDCOLORKEY key = {0, 0};
-        ASSERT_EQ(sprite.surface->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        auto [shown, sprite, back, spare] = makeSurfaces(random);
         const auto randomSprite = [&] {
             return Sprite{randomRect(random, 160, 120), randomRect(random, 40, 30),
                           random() % 4 != 0};
         };
-        const auto newSheet = [&] {
-            sprite.image = randomSource(random, 40, 30, 0);
-            writePixels(sprite.surface, sprite.image);
+        const auto changeSheet = [&] {
+            switch (random() % 3) {
+            case 0:
+                sprite.image = randomSource(random, 40, 30, 0);
+                writePixels(sprite.surface, sprite.image);
+                break;
+            case 1:
+                setKey(sprite, {0, random() % 2 ? 0u : 0x404040u});
+                break;
+            default:
+                remakeSheet(sprite, random);
+                break;
+            }
         };
         std::vector<Sprite> sprites;
         for (int i = 0; i < 6; ++i)
             sprites.push_back(randomSprite());
         RECT shownPart{0, 10, 160, 110};
         RECT shownAt = sameSizeAt(random, shownPart, screen.width, screen.height);
+        std::uint32_t clearColor = kColors[seed % 5];
 
         for (int frame = 0; frame < 300; ++frame) {
             SCOPED_TRACE(testing::Message() << "frame " << frame);
-            fill(back, whole, kColors[seed % 5]);
+            const RECT justTheShownPart{std::max<LONG>(0, shownPart.left - 1), shownPart.top,
+                                        shownPart.right, shownPart.bottom};
+            fill(back, random() % 8 != 0 ? whole : justTheShownPart, clearColor);
             if (random() % 16 == 0)
-                newSheet();
+                changeSheet();
             for (const Sprite& each : sprites)
                 stretch(back, each.to, sprite, each.from, each.keyed);
             if (random() % 4 != 0)
@@ -188,7 +233,7 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                     sprites.erase(sprites.begin() + which);
                 break;
             case 2:
-                newSheet();
+                changeSheet();
                 break;
             case 3:
                 ASSERT_EQ(pixelsOf(back.surface), back.image.pixels);
@@ -205,14 +250,33 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 shownPart = randomRect(random, 160, 120);
                 shownAt = sameSizeAt(random, shownPart, screen.width, screen.height);
                 break;
+            case 7:
+                clearColor = kColors[random() % 5];
+                break;
             default:
                 break;
             }
         }
-        for (IDirectDrawSurface* surface : surfaces)
-            surface->Release();
-        surfaces.clear();
+        releaseAll();
     }
+}
+
+// A copy whose offset onto the screen lies beyond the coordinates' range draws nothing and reads
+// nothing out of place.
+TEST_F(Composition, ACopyTooFarOffTheScreenDrawsNothing) {
+    IDirectDrawSurface* screen = primary();
+    IDirectDrawClipper* clipper = nullptr;
+    ASSERT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
+    ASSERT_EQ(screen->SetClipper(clipper), DD_OK);
+    clipper->Release();
+    IDirectDrawSurface* back = offscreen(16, 16);
+    DDBLTFX fx = fillWith(0x00FF0000);
+    ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
+    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    RECT farLeft{std::numeric_limits<LONG>::min(), 0, std::numeric_limits<LONG>::min() + 4, 4};
+    RECT from{8, 0, 12, 4};
+    EXPECT_EQ(screen->Blt(&farLeft, back, &from, 0, nullptr), DD_OK);
+    EXPECT_EQ(machine::screen().pixels, before);
 }
 
 } // namespace
