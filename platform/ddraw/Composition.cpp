@@ -140,12 +140,11 @@ const ScaledImage* Surface::scaledImageFor(const PendingDraw& draw) const {
 }
 
 void Surface::drawStretch(const PixelBuffer& target, const PendingDraw& draw,
-                          const ScaledImage* image, const RECT& destination,
-                          const RECT& clip) const {
+                          const RECT& destination, const RECT& clip) const {
     if (isEmpty(clip)) {
         return;
     }
-    if (image != nullptr) {
+    if (const ScaledImage* image = scaledImageFor(draw)) {
         drawScaled(target, destination, clip, *image);
         return;
     }
@@ -158,11 +157,11 @@ void Surface::fillThenStretch(const PixelBuffer& target, const PendingDraw& fill
     const RECT fillRegion = intersection(moved(fill.clip, dx, dy), area);
     const RECT stretchRegion = intersection(moved(stretch.clip, dx, dy), area);
     const RECT destination = moved(stretch.destination, dx, dy);
-    const ScaledImage* image = scaledImageFor(stretch);
     const RECT over = intersection(fillRegion, stretchRegion);
-    if (image == nullptr || isEmpty(over)) {
+    const ScaledImage* image = isEmpty(over) ? nullptr : scaledImageFor(stretch);
+    if (image == nullptr) {
         fillRect(target, fillRegion, fill.color);
-        drawStretch(target, stretch, image, destination, stretchRegion);
+        drawStretch(target, stretch, destination, stretchRegion);
         return;
     }
     // Where the stretch lies over the fill, each pixel is written once: the image's, or the
@@ -180,6 +179,9 @@ void Surface::fillThenStretch(const PixelBuffer& target, const PendingDraw& fill
 
 void Surface::composeRange(const PixelBuffer& target, const RECT& area, int dx, int dy,
                            std::size_t first, std::size_t last) const {
+    if (isEmpty(area)) {
+        return;
+    }
     for (std::size_t i = first; i < last; ++i) {
         const PendingDraw& draw = pending[i];
         if (draw.fill && i + 1 < last && !pending[i + 1].fill) {
@@ -188,7 +190,7 @@ void Surface::composeRange(const PixelBuffer& target, const RECT& area, int dx, 
         } else if (draw.fill) {
             fillRect(target, intersection(moved(draw.clip, dx, dy), area), draw.color);
         } else {
-            drawStretch(target, draw, scaledImageFor(draw), moved(draw.destination, dx, dy),
+            drawStretch(target, draw, moved(draw.destination, dx, dy),
                         intersection(moved(draw.clip, dx, dy), area));
         }
     }
@@ -200,18 +202,32 @@ void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, i
     }
     // area lies in the copy's destination, which moved back is the copy's source: it fits.
     const RECT region = moved(area, -dx, -dy);
-    const PixelBuffer own = pixels();
     const KeptLayer::Plan plan = layer.beginFrame(pending, region);
-    std::size_t composed = plan.reused;
-    if (plan.toKeep > plan.reused) {
-        composeRange(own, region, 0, 0, plan.reused, plan.toKeep);
-        layer.nowHolds(plan.toKeep);
-        composed = plan.toKeep;
+    std::size_t kept = plan.reused;
+    if (plan.toKeep > 0 && keepLayer(plan.toKeep, region)) {
+        kept = plan.toKeep;
     }
-    if (composed > 0) {
-        copyRect(target, area, own, region.left, region.top);
+    if (kept > 0) {
+        // The kept rows are copied; the rows around them take the kept draws afresh, which
+        // write each of their pixels about once.
+        const RECT& rows = layer.rows();
+        const RECT shownRows = moved(rows, dx, dy);
+        copyRect(target, shownRows, pixels(), rows.left, rows.top);
+        composeRange(target, {area.left, area.top, area.right, shownRows.top}, dx, dy, 0, kept);
+        composeRange(target, {area.left, shownRows.bottom, area.right, area.bottom}, dx, dy, 0,
+                     kept);
     }
-    composeRange(target, area, dx, dy, composed, pending.size());
+    composeRange(target, area, dx, dy, kept, pending.size());
+}
+
+bool Surface::keepLayer(std::size_t count, const RECT& region) {
+    const RECT rows = layer.overdrawnRows(pending, count, region);
+    if (isEmpty(rows)) {
+        return false; // what is kept already, if anything, stays good
+    }
+    composeRange(pixels(), rows, 0, 0, 0, count);
+    layer.nowHolds(count, rows);
+    return true;
 }
 
 } // namespace ddraw

@@ -1,13 +1,15 @@
 // A back buffer's frames mostly repeat their first draws (the fill, the background, the board)
 // and differ only in the last few (what moves). Once three frames running have begun with the
 // same draws, their composition is kept in the surface's own pixels, under the pending fill that
-// covers them, and later frames copy it instead of composing those draws again. Three, not two:
-// making a layer costs one copy more, which leading draws that keep changing would pay every frame.
+// covers them, for the rows where those draws lie over one another; later frames copy those rows
+// instead of composing them again. Three, not two: making a layer costs one copy more, which
+// leading draws that keep changing would pay every frame.
 #pragma once
 
 #include "PendingDraw.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace ddraw {
@@ -23,8 +25,16 @@ class KeptLayer {
     };
     // Remembers the frame's draws and region, to compare the next frame's with.
     Plan beginFrame(const std::vector<PendingDraw>& draws, const RECT& region);
-    // The own pixels now hold the first count draws of the frame begun last, over its region.
-    void nowHolds(std::size_t count) { keptCount = count; }
+    // The rows of region (its whole width) where the first count draws write a quarter of the
+    // pixels or more a second time, and which are few enough to keep; empty when none are.
+    RECT overdrawnRows(const std::vector<PendingDraw>& draws, std::size_t count,
+                       const RECT& region);
+    // The own pixels now hold the first count draws of the frame begun last, over rows.
+    void nowHolds(std::size_t count, const RECT& rows) {
+        keptCount = count;
+        keptRows = rows;
+    }
+    const RECT& rows() const { return keptRows; }
     // The own pixels were written otherwise.
     void forget() { keptCount = 0; }
 
@@ -33,6 +43,8 @@ class KeptLayer {
     RECT previousRegion{};
     std::size_t previousCommon = 0;
     std::size_t keptCount = 0;
+    RECT keptRows{};
+    std::vector<std::int64_t> drawnPerRow; // working memory of overdrawnRows
 };
 
 } // namespace ddraw

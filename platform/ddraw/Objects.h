@@ -128,9 +128,12 @@ class Surface : public IDirectDrawSurface {
     // The same for all of them as a plain copy's source, taking the leading draws that repeat
     // from frame to frame from the kept layer.
     void composeStraightInto(const PixelBuffer& target, const RECT& area, int dx, int dy);
+    // Composes the first count pending draws into the own pixels where keeping them pays; false,
+    // leaving the own pixels alone, where nothing does.
+    bool keepLayer(std::size_t count, const RECT& region);
     // One stretch, from its pre-scaled image when there is one.
-    void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const ScaledImage* image,
-                     const RECT& destination, const RECT& clip) const;
+    void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const RECT& destination,
+                     const RECT& clip) const;
     void fillThenStretch(const PixelBuffer& target, const PendingDraw& fill,
                          const PendingDraw& stretch, const RECT& area, int dx, int dy) const;
     const ScaledImage* scaledImageFor(const PendingDraw& draw) const;
