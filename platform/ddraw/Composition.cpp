@@ -140,11 +140,12 @@ const ScaledImage* Surface::scaledImageFor(const PendingDraw& draw) const {
 }
 
 void Surface::drawStretch(const PixelBuffer& target, const PendingDraw& draw,
-                          const RECT& destination, const RECT& clip) const {
+                          const ScaledImage* image, const RECT& destination,
+                          const RECT& clip) const {
     if (isEmpty(clip)) {
         return;
     }
-    if (const ScaledImage* image = scaledImageFor(draw)) {
+    if (image != nullptr) {
         drawScaled(target, destination, clip, *image);
         return;
     }
@@ -158,10 +159,11 @@ void Surface::fillThenStretch(const PixelBuffer& target, const PendingDraw& fill
     const RECT stretchRegion = intersection(moved(stretch.clip, dx, dy), area);
     const RECT destination = moved(stretch.destination, dx, dy);
     const RECT over = intersection(fillRegion, stretchRegion);
-    const ScaledImage* image = isEmpty(over) ? nullptr : scaledImageFor(stretch);
-    if (image == nullptr) {
+    // Asked for once per draw shown: an image is made on its second request.
+    const ScaledImage* image = isEmpty(stretchRegion) ? nullptr : scaledImageFor(stretch);
+    if (image == nullptr || isEmpty(over)) {
         fillRect(target, fillRegion, fill.color);
-        drawStretch(target, stretch, destination, stretchRegion);
+        drawStretch(target, stretch, image, destination, stretchRegion);
         return;
     }
     // Where the stretch lies over the fill, each pixel is written once: the image's, or the
@@ -190,8 +192,9 @@ void Surface::composeRange(const PixelBuffer& target, const RECT& area, int dx, 
         } else if (draw.fill) {
             fillRect(target, intersection(moved(draw.clip, dx, dy), area), draw.color);
         } else {
-            drawStretch(target, draw, moved(draw.destination, dx, dy),
-                        intersection(moved(draw.clip, dx, dy), area));
+            const RECT clip = intersection(moved(draw.clip, dx, dy), area);
+            drawStretch(target, draw, isEmpty(clip) ? nullptr : scaledImageFor(draw),
+                        moved(draw.destination, dx, dy), clip);
         }
     }
 }

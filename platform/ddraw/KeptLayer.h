@@ -17,16 +17,17 @@ namespace ddraw {
 class KeptLayer {
   public:
     // How to compose a frame's draws over region (in the surface's coordinates): the own pixels
-    // hold the first `reused` draws composed there; compose draws reused..toKeep-1 into them first
-    // when toKeep is larger.
+    // hold the first `reused` draws composed over rows(); when toKeep is larger, the first toKeep
+    // draws are worth keeping instead (keepLayer composes them over newly chosen rows).
     struct Plan {
         std::size_t reused = 0;
         std::size_t toKeep = 0;
     };
     // Remembers the frame's draws and region, to compare the next frame's with.
     Plan beginFrame(const std::vector<PendingDraw>& draws, const RECT& region);
-    // The rows of region (its whole width) where the first count draws write a quarter of the
-    // pixels or more a second time, and which are few enough to keep; empty when none are.
+    // The rows of region (its whole width) from the first to the last where the draws after the
+    // clear (draws 1..count-1) write a quarter of the row's pixels or more a second time; empty
+    // when there are none, or more than a layer may hold.
     RECT overdrawnRows(const std::vector<PendingDraw>& draws, std::size_t count,
                        const RECT& region);
     // The own pixels now hold the first count draws of the frame begun last, over rows.

@@ -132,8 +132,8 @@ class Surface : public IDirectDrawSurface {
     // leaving the own pixels alone, where nothing does.
     bool keepLayer(std::size_t count, const RECT& region);
     // One stretch, from its pre-scaled image when there is one.
-    void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const RECT& destination,
-                     const RECT& clip) const;
+    void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const ScaledImage* image,
+                     const RECT& destination, const RECT& clip) const;
     void fillThenStretch(const PixelBuffer& target, const PendingDraw& fill,
                          const PendingDraw& stretch, const RECT& area, int dx, int dy) const;
     const ScaledImage* scaledImageFor(const PendingDraw& draw) const;

@@ -261,6 +261,29 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
     }
 }
 
+// On a large screen: the rows a layer would keep grow past what it may hold when a second band of
+// sprites joins the repeated draws; the smaller layer kept before stays in use, and the band is
+// drawn afresh every frame.
+TEST_F(Composition, ALayerTooLargeToKeepLeavesTheOneKeptBefore) {
+    machine::screen().resize(1100, 1000);
+    Random random(7);
+    auto [shown, sprite, back, spare] = makeSurfaces(random);
+    Drawn large{offscreen(1100, 1000), blank(1100, 1000)};
+    const RECT whole{0, 0, 1100, 1000};
+    const RECT cell{0, 0, 40, 30};
+    for (int frame = 0; frame < 18; ++frame) {
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        fill(large, whole, 0);
+        stretch(large, whole, sprite, cell, false);
+        stretch(large, {0, 0, 1100, 100}, sprite, cell, true);
+        if (frame >= 6 && frame < 14)
+            stretch(large, {0, 900, 1100, 1000}, sprite, cell, true);
+        stretch(large, randomRect(random, 1100, 1000), sprite, cell, true);
+        stretch(shown, whole, large, whole, false);
+        ASSERT_EQ(machine::screen().pixels, shown.image.pixels);
+    }
+}
+
 // A copy whose offset onto the screen lies beyond the coordinates' range draws nothing and reads
 // nothing out of place.
 TEST_F(Composition, ACopyTooFarOffTheScreenDrawsNothing) {
