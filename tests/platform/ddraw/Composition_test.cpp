@@ -2,8 +2,9 @@
 // from their sources. Against the same draws done at once by the pixel rule, on seeded random
 // sequences: fills, keyed and plain stretches (the same rectangles again and again, so pre-scaled
 // images are made and used), copies onto the screen (same-size plain ones, and stretched or keyed
-// ones), changes to the sprite's pixels, blits between off-screen surfaces and within one, and
-// reads by Lock at random moments. The screen must match after every step, every surface at the
+// ones), changes to the sprite's pixels, blits between off-screen surfaces and within one, GDI
+// copies through GetDC (which must perform what is pending first), and reads by Lock at random
+// moments. The screen must match after every step, every surface at the
 // end.
 #include "tests/support/DirectDrawTesting.h"
 
@@ -66,6 +67,27 @@ class Composition : public DirectDrawTest {
                       source.key.dwColorSpaceHighValue);
     }
 
+    // A GDI copy between the surfaces' DCs; from lies inside source, (x, y) and its size inside
+    // target.
+    void gdiCopy(Drawn& target, int x, int y, Drawn& source, const RECT& from) {
+        HDC to = nullptr;
+        HDC in = nullptr;
+        ASSERT_EQ(target.surface->GetDC(&to), DD_OK);
+        ASSERT_EQ(source.surface->GetDC(&in), DD_OK);
+        const int w = from.right - from.left;
+        const int h = from.bottom - from.top;
+        EXPECT_TRUE(BitBlt(to, x, y, w, h, in, from.left, from.top, SRCCOPY));
+        ASSERT_EQ(source.surface->ReleaseDC(in), DD_OK);
+        ASSERT_EQ(target.surface->ReleaseDC(to), DD_OK);
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column)
+                target.image
+                    .pixels[static_cast<std::size_t>(y + row) * target.image.width + x + column] =
+                    source.image
+                        .pixels[static_cast<std::size_t>(from.top + row) * source.image.width +
+                                from.left + column];
+    }
+
     void setKey(Drawn& drawn, const DDCOLORKEY& key) {
         drawn.key = key;
         DDCOLORKEY given = key;
@@ -114,7 +136,7 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
 
         for (int step = 0; step < 300; ++step) {
             SCOPED_TRACE(testing::Message() << "step " << step);
-            switch (random() % 10) {
+            switch (random() % 11) {
             case 0:
             case 1: {
                 const RECT whole{0, 0, 160, 120};
@@ -156,6 +178,12 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
             case 9:
                 ASSERT_EQ(pixelsOf(back.surface), back.image.pixels);
                 break;
+            case 10: {
+                const RECT from = randomRect(random, 30, 30);
+                const RECT at = sameSizeAt(random, from, 160, 120);
+                gdiCopy(back, at.left, at.top, spare, from);
+                break;
+            }
             }
             ASSERT_EQ(screen.pixels, shown.image.pixels);
         }
