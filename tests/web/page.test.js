@@ -1,7 +1,8 @@
 // The page in headless Chromium, played with real page events (keys, a click, a touch tap, motion,
 // the soft keys and the About box, a turn to landscape, a hidden tab, the end), compared at every
 // step with the native headless emulator's screenshot of the same moment. The page runs on its
-// stepped clock (?stepped), which moves the program frame by frame as a headless run does.
+// stepped clock (which the harness asks for before the page's scripts run), which moves the
+// program frame by frame as a headless run does.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -100,11 +101,8 @@ async function canvasPicture(page) {
   return {width, height, rgb};
 }
 
-test('the page plays as the native headless emulator does, step for step', async t => {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-page-'));
-  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
-  const expected = nativeScreenshots(folder);
-
+// A browser context emulating a touch phone, with the site served on a free port (context.url).
+async function phone(t, device) {
   const server = await serveFolder(site);
   t.after(() => server.close());
   const browser = await chromium.launch({
@@ -113,12 +111,22 @@ test('the page plays as the native headless emulator does, step for step', async
            '--no-first-run', '--disable-quic'],
   });
   t.after(() => browser.close());
-  const context = await browser.newContext({viewport: {width: 360, height: 640}, isMobile: true,
-                                            hasTouch: true, deviceScaleFactor: 1});
+  const context = await browser.newContext({isMobile: true, hasTouch: true, ...device});
+  context.url = server.url;
+  return context;
+}
+
+test('the page plays as the native headless emulator does, step for step', async t => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-page-'));
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  const expected = nativeScreenshots(folder);
+
+  const context = await phone(t, {viewport: {width: 360, height: 640}, deviceScaleFactor: 1});
+  await context.addInitScript(() => { window.Module = {vantrelStepped: true}; });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', error => problems.push(error.message));
-  await page.goto(`${server.url}/index.html?stepped`);
+  await page.goto(`${context.url}/index.html`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
 
   for (const step of steps) {
@@ -136,4 +144,14 @@ test('the page plays as the native headless emulator does, step for step', async
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
   assert.ok(await page.locator('#ended').isHidden());
   assert.deepStrictEqual(problems, []);
+});
+
+test('a visitor\'s link cannot switch on the test clock', async t => {
+  const context = await phone(t, {viewport: {width: 360, height: 640}, deviceScaleFactor: 1});
+  const page = await context.newPage();
+  await page.goto(`${context.url}/index.html?stepped=0&vantrelStepped=1`);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+  assert.strictEqual(await page.evaluate(() => Module.vantrelStepped), false);
+  const frames = await page.evaluate(() => Module.vantrelFrames || 0);
+  await page.waitForFunction(seen => Module.vantrelFrames > seen + 10, frames);
 });

@@ -26,8 +26,8 @@ int vantrel_page_has_motion_sensor();
 void vantrel_page_listen_to_motion(void (*reading)(double x, double y, double z));
 // The canvas position (CSS pixels from its top left) in screen pixels; false outside it.
 int vantrel_page_screen_point(double cssX, double cssY, int* x, int* y);
-// Whether the page was opened with ?stepped: the clock then moves only as far as the page lets it
-// (see page.js), which makes a browser run repeat a headless run frame for frame.
+// Whether a test harness asked for the stepped clock (see page.js): the clock then moves only as
+// far as the page lets it, which makes a browser run repeat a headless run frame for frame.
 int vantrel_page_stepped();
 // Stepped clock: how far the program may run (microseconds), and that it now waits at an idle
 // moment whose end lies at or beyond that.

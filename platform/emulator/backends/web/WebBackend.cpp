@@ -2,7 +2,7 @@
 // (asyncify turns the wait into a return to the browser's event loop), where the page's events
 // are queued; they are delivered to the window system when the program idles next.
 //
-// Opened with ?stepped, the page runs the program on the virtual clock instead, as far as the page
+// Under a test harness that asks for it, the page runs the program on the virtual clock instead, as far as the page
 // allows: a test moves it frame by frame and sends real page events in between, so the canvas
 // must show what the native headless emulator's screenshot of the same moment shows.
 #include "Page.h"

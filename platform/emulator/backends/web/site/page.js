@@ -1,5 +1,7 @@
 // Runs before the program: ties the module to the page (canvas, the program's name, the end
-// screen, the one-tap permission for tilt) and, with ?stepped, offers the stepped clock to tests:
+// screen, the one-tap permission for tilt) and offers the stepped clock to a test harness that
+// defined `Module = {vantrelStepped: true}` before the page's scripts ran (no URL turns it on, so a
+// visitor's link cannot freeze the game):
 //   await Module.vantrelStep(frame)  runs the program up to the start of that 40 ms frame interval
 //                                    and resolves once it waits there, the canvas showing it.
 var Module = typeof Module !== 'undefined' ? Module : {};
@@ -39,7 +41,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  Module['vantrelStepped'] = new URLSearchParams(location.search).has('stepped');
+  Module['vantrelStepped'] = Module['vantrelStepped'] === true;
   Module['vantrelAllowedUntil'] = 0;
   var waiting = [];
   Module['vantrelReached'] = function (allowed) {
