@@ -1,6 +1,7 @@
 // swprintf on 16-bit strings: %s and %c are written here, code unit by code unit; every other
 // directive is handed to the host's vswprintf, whose output for those is ASCII. (Some C libraries'
 // wide output in the "C" locale refuses any text that is not ASCII, so no text goes through it.)
+#include "CLocale.h"
 #include "WideFormat.h"
 
 #include <climits>

@@ -50,7 +50,7 @@ bool readScanset(const WCHAR*& p, std::wstring& scanset) {
         return false;
     }
     ++p;
-    scanset = widen(std::u16string(start, p).c_str());
+    scanset.assign(start, p);
     return true;
 }
 
@@ -112,27 +112,6 @@ std::wstring widen(const WCHAR* text) {
         wide += static_cast<wchar_t>(*text);
     }
     return wide;
-}
-
-namespace {
-
-locale_t cLocale() {
-    static locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
-}
-
-} // namespace
-
-CLocaleScope::CLocaleScope() {
-    if (cLocale() != nullptr) {
-        previous = uselocale(cLocale());
-    }
-}
-
-CLocaleScope::~CLocaleScope() {
-    if (previous != nullptr) {
-        uselocale(previous);
-    }
 }
 
 } // namespace coredll

@@ -1,10 +1,9 @@
-// What swprintf and swscanf share: reading the format's directives, widening the device's 16-bit
-// text to the host's wchar_t, and running the host's C library in the "C" locale.
+// What swprintf and swscanf share: reading the format's directives and widening the device's
+// 16-bit text to the host's wchar_t.
 #pragma once
 
 #include <windows.h>
 
-#include <locale.h>
 #include <string>
 
 namespace coredll {
@@ -31,17 +30,5 @@ FormatDirective nextDirective(const WCHAR*& format, FormatKind kind);
 
 // Code unit by code unit, so every value survives the round trip back to WCHAR.
 std::wstring widen(const WCHAR* text);
-
-// Switches this thread to the "C" locale for its lifetime; the global locale is left alone.
-class CLocaleScope {
-  public:
-    CLocaleScope();
-    ~CLocaleScope();
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-  private:
-    locale_t previous = nullptr;
-};
 
 } // namespace coredll

@@ -1,6 +1,9 @@
-// The device C runtime's swprintf and swscanf on the desktop's. In a wide format the device reads
-// %s, %c and %[ as wide, where the desktop's C99 functions read them as narrow: such a directive
+// The device C runtime's swprintf on the desktop's, and its swscanf, which is the device build's
+// own: the desktop's reads other number forms and other white space. In a wide format the device
+// reads %s and %c as wide, where the desktop's C99 swprintf reads them as narrow: such a directive
 // without a length modifier gets 'l', which means wide on both, and the rest is left as it is.
+#include "coredll/crt/WideScan.h"
+
 #include <windows.h>
 
 #include <cstdarg>
@@ -20,24 +23,6 @@ bool IsFlagWidthOrPrecision(wchar_t c) {
     return c != 0 && std::wcschr(L"-+ #0123456789.*", c) != nullptr;
 }
 
-// Copies a scan set's "[...]" from format to out; a ']' first in the set is one of its members.
-const wchar_t* CopyScanSet(const wchar_t* format, std::wstring& out) {
-    out += *format++;
-    if (*format == L'^') {
-        out += *format++;
-    }
-    if (*format == L']') {
-        out += *format++;
-    }
-    while (*format != 0 && *format != L']') {
-        out += *format++;
-    }
-    if (*format == L']') {
-        out += *format++;
-    }
-    return format;
-}
-
 std::wstring DesktopFormat(const wchar_t* format) {
     std::wstring out;
     while (*format != 0) {
@@ -53,12 +38,10 @@ std::wstring DesktopFormat(const wchar_t* format) {
         while (IsLengthModifier(*format)) {
             out += *format++;
         }
-        if (!hasLength && (*format == L's' || *format == L'c' || *format == L'[')) {
+        if (!hasLength && (*format == L's' || *format == L'c')) {
             out += L'l';
         }
-        if (*format == L'[') {
-            format = CopyScanSet(format, out);
-        } else if (*format != 0) {
+        if (*format != 0) {
             out += *format++;
         }
     }
@@ -85,10 +68,9 @@ int DeviceSwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...) {
 }
 
 int DeviceSwscanf(const wchar_t* input, const wchar_t* format, ...) {
-    std::wstring desktopFormat = DesktopFormat(format);
     va_list arguments;
     va_start(arguments, format);
-    int assigned = vswscanf(input, desktopFormat.c_str(), arguments);
+    const int assigned = coredll::scanWide(input, format, arguments);
     va_end(arguments);
     return assigned;
 }

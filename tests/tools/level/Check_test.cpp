@@ -100,7 +100,7 @@ TEST(CheckLevel, TellsTheFateOfEachEntry) {
                    "starts a comment only at the start of the file or after ';')"},
         {u"R 1 2 8", "R        1          2          8      no bubble: colour 8 is outside 0..7"},
         {u"R 1 2 -1", "R        1          2          -1     no bubble: colour -1 is outside 0..7"},
-        {u"R inf 2 3",
+        {u"R 1e39 2 3",
          "R        inf        2          3      no bubble: the position is not finite"},
         {u"\xFEFF\x01 1 2 3", "<U+FEFF><U+0001> 1          2          3      bubble"},
         {u"T 1 2 3" + std::u16string(55, u' ') + u"xy 5 6 7",

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -112,7 +114,7 @@ TEST(Swscanf, ReadsLevelEntriesByTheCLibraryRules) {
         {u"ABCDE 1 2 3", 1, u"ABCD", 0, 0, 0},
         {u"256 32 4", 3, u"256", 32, 4, 0},
         {u"R 1 2 3.9", 4, u"R", 1, 2, 3},
-        {u"R 0x10 2", 3, u"R", 16, 2, 0},
+        {u"R 0x10 2 3", 2, u"R", 0, 0, 0}, // "0" read; "x10" is no number
         {u"R 1 two 3", 2, u"R", 1, 0, 0},
         {u"\xFEFF# 10 20 1", 4, u"\xFEFF#", 10, 20, 1},
         {u"", EOF, u"", 0, 0, 0},
@@ -131,15 +133,88 @@ TEST(Swscanf, ReadsLevelEntriesByTheCLibraryRules) {
     }
 }
 
-TEST(Swscanf, AcceptsInfinityAndNanAsTheCLibraryDoes) {
-    WCHAR tag[8];
-    float x = 0, y = 0;
-    int color = 0;
-    EXPECT_EQ(swscanf(u"R inf nan 1", u"%4s %f %f %d", tag, &x, &y, &color), 4);
-    EXPECT_TRUE(std::isinf(x));
-    EXPECT_TRUE(std::isnan(y));
-    EXPECT_EQ(swscanf(u"R 1e39 0 1", u"%4s %f %f %d", tag, &x, &y, &color), 4);
-    EXPECT_TRUE(std::isinf(x));
+// Reals in plain decimal notation with an optional exponent, nothing else; the desktop's and the
+// Linux C libraries also take "inf", "nan" and hexadecimal reals, and a dangling exponent.
+TEST(Swscanf, ReadsRealsInDecimalNotationOnly) {
+    struct Case {
+        std::u16string input;
+        int fields;
+        float value;
+        int read; // units read (%n), -1 when not reached
+    };
+    const Case cases[] = {
+        {u"1.5e3x", 1, 1500, 5},   {u"+1E-2", 1, 0.01f, 5},       {u".5", 1, 0.5f, 2},
+        {u"5.", 1, 5, 2},          {u"-0", 1, -0.0f, 2},          {u"007.250", 1, 7.25f, 7},
+        {u"1e39", 1, INFINITY, 4}, {u"1e-99999999999", 1, 0, 14}, {u"1e", 0, -7, -1},
+        {u"1e+", 0, -7, -1},       {u"2E-x", 0, -7, -1},          {u".", 0, -7, -1},
+        {u"-.e1", 0, -7, -1},      {u"inf", 0, -7, -1},           {u"nan", 0, -7, -1},
+        {u"infinity", 0, -7, -1},  {u"0x1p3", 1, 0, 1},           {u"", EOF, -7, -1},
+    };
+    for (const Case& c : cases) {
+        float value = -7;
+        int read = -1;
+        EXPECT_EQ(swscanf(c.input.c_str(), u"%f%n", &value, &read), c.fields) << show(c.input);
+        EXPECT_EQ(value, c.value) << show(c.input);
+        EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << show(c.input);
+        EXPECT_EQ(read, c.read) << show(c.input);
+    }
+    float narrow = 0;
+    EXPECT_EQ(swscanf(u"1e5", u"%2f", &narrow), 0); // the width leaves the exponent dangling
+    EXPECT_EQ(swscanf(u"12345", u"%3f", &narrow), 1);
+    EXPECT_EQ(narrow, 123);
+}
+
+// Out of range, an integer saturates as strtol and strtoul do with the device's 32-bit long; a
+// "-" before an unsigned field negates it modulo 2^32.
+TEST(Swscanf, ReadsIntegersOfEachBaseAndSaturatesThem) {
+    struct Case {
+        std::u16string format;
+        std::u16string input;
+        int fields;
+        long long value;
+        int read;
+    };
+    const Case cases[] = {
+        {u"%d%n", u"4294967297", 1, 2147483647, 10},
+        {u"%d%n", u"-4294967295", 1, -2147483647 - 1, 11},
+        {u"%d%n", u"99999999999999999999999", 1, 2147483647, 23},
+        {u"%d%n", u"-2147483648", 1, -2147483647 - 1, 11},
+        {u"%u%n", u"4294967297", 1, 4294967295, 10},
+        {u"%u%n", u"-4294967295", 1, 1, 11},
+        {u"%u%n", u"-1", 1, 4294967295, 2},
+        {u"%lld%n", u"-9223372036854775809", 1, std::numeric_limits<long long>::min(), 20},
+        {u"%d%n", u"+5", 1, 5, 2},
+        {u"%d%n", u"- 5", 0, -7, -1},
+        {u"%d%n", u"0x1f", 1, 0, 1},
+        {u"%i%n", u"0x1f", 1, 31, 4},
+        {u"%i%n", u"-012", 1, -10, 4},
+        {u"%i%n", u"0xg", 1, 0, 1},
+        {u"%x%n", u"0X1F", 1, 31, 4},
+        {u"%x%n", u"ff", 1, 255, 2},
+        {u"%o%n", u"779", 1, 63, 2},
+        {u"%3d%n", u"12345", 1, 123, 3},
+        {u"%hd%n", u"70000", 1, 70000 - 65536, 5},
+    };
+    for (const Case& c : cases) {
+        long long value = -7;
+        int read = -1;
+        int fields = 0;
+        if (c.format == u"%lld%n") {
+            fields = swscanf(c.input.c_str(), c.format.c_str(), &value, &read);
+        } else if (c.format == u"%hd%n") {
+            short small = -7;
+            fields = swscanf(c.input.c_str(), c.format.c_str(), &small, &read);
+            value = small;
+        } else {
+            int plain = -7;
+            fields = swscanf(c.input.c_str(), c.format.c_str(), &plain, &read);
+            const bool isUnsigned = std::wcschr(L"uxo", c.format[1]) != nullptr;
+            value = isUnsigned ? static_cast<long long>(static_cast<unsigned>(plain)) : plain;
+        }
+        EXPECT_EQ(fields, c.fields) << show(c.format) << " on " << show(c.input);
+        EXPECT_EQ(value, c.value) << show(c.format) << " on " << show(c.input);
+        EXPECT_EQ(read, c.read) << show(c.format) << " on " << show(c.input);
+    }
 }
 
 TEST(Swscanf, StoresEachKindOfFieldAtItsOwnSize) {
@@ -175,8 +250,7 @@ TEST(Swscanf, StopsAtTheFirstMismatchAndCountsOnlyAssignedFields) {
     EXPECT_EQ(swscanf(u"abc", u"%[abc", field), 0);
 }
 
-// Text beyond ASCII anywhere in the input, before or after a number, in a field or a literal; white
-// space is only the C locale's (an ideographic space is a character like any other).
+// Text beyond ASCII anywhere in the input, before or after a number, in a field or a literal.
 TEST(Swscanf, ReadsTextBeyondAsciiWhateverTheHostLocale) {
     struct Case {
         const char16_t* input;
@@ -189,10 +263,6 @@ TEST(Swscanf, ReadsTextBeyondAsciiWhateverTheHostLocale) {
         {u"12 \x00E9\x00E9", u"%d %s", 2, u"\x00E9\x00E9", 12},
         {u"\x00E9t\x00E9 7", u"%s %d", 2, u"\x00E9t\x00E9", 7},
         {u"\x2192 5", u"\x2192 %d%s", 1, u"", 5},
-        {u"\x3000"
-         u"5",
-         u"%d%s", 0, u"", 0},
-        {u"5\x3000x", u"%d%s", 2, u"\x3000x", 5},
         {u"\xFEFF", u"%d%s", 0, u"", 0},
         {u"b-a]x", u"%[]a-]%d", 0, u"", 0},
         {u"c-a9", u"%[c-a]%d", 2, u"c-a", 9},
@@ -207,6 +277,33 @@ TEST(Swscanf, ReadsTextBeyondAsciiWhateverTheHostLocale) {
         EXPECT_EQ(fields, c.fields) << show(c.input) << " with " << show(c.format);
         EXPECT_EQ(show(text), show(c.text)) << show(c.input);
         EXPECT_EQ(number, c.number) << show(c.input);
+    }
+}
+
+// White space is the device's iswspace's: the C locale's, the Unicode space separators, and the
+// line and paragraph separators; it ends a %s field, is skipped before a number and matches white
+// space in the format.
+TEST(Swscanf, SkipsTheDevicesWhiteSpace) {
+    for (char16_t space :
+         {u'\t', u'\n', u'\v', u'\f', u'\r', u' ', u'\x00A0', u'\x1680', u'\x2000', u'\x2007',
+          u'\x200A', u'\x2028', u'\x2029', u'\x202F', u'\x205F', u'\x3000'}) {
+        const std::u16string input =
+            std::u16string(u"R") + space + u"1" + space + u"2.5" + space + space + u"3";
+        WCHAR tag[8] = {};
+        float x = 0, y = 0;
+        int color = 0;
+        EXPECT_EQ(swscanf(input.c_str(), u"%4s %f %f %d", tag, &x, &y, &color), 4) << show(input);
+        EXPECT_EQ(show(tag), "R") << show(input);
+        EXPECT_EQ(color, 3) << show(input);
+        EXPECT_EQ(swscanf(input.c_str(), (std::u16string(u"R") + space + u"%d").c_str(), &color), 1)
+            << show(input);
+    }
+    for (char16_t other : {u'\x0085', u'\x00AD', u'\x180E', u'\x200B', u'\xFEFF', u'\x001F'}) {
+        const std::u16string input = std::u16string(u"R") + other + u"1";
+        WCHAR tag[8] = {};
+        int number = 0;
+        EXPECT_EQ(swscanf(input.c_str(), u"%s%d", tag, &number), 1) << show(input);
+        EXPECT_EQ(swscanf(input.c_str(), u"R%d", &number), 0) << show(input);
     }
 }
 
