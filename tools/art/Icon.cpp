@@ -14,6 +14,11 @@ namespace {
 
 constexpr int iconSizes[] = {64, 48, 32, 16};
 constexpr int themeIconSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr Rgb kMaskableBackground = {0x1C, 0x3F, 0x7A}; // the emulator's title bar
+// A maskable icon's launcher may cut it to the circle of 80 % of its side: the drawing is the
+// square inside that circle.
+constexpr int kMaskableSide = 512;
+constexpr int kMaskableDrawing = kMaskableSide * 8 / 10 * 707 / 1000;
 
 // Red on top of blue and green: black outside the balls is the transparent part.
 Image drawIcon(int size) {
@@ -106,6 +111,20 @@ std::vector<std::uint8_t> encodeImage(const Image& icon, int bitCount) {
     return out;
 }
 
+Image maskableIcon() {
+    Image icon(kMaskableSide, kMaskableSide, kMaskableBackground);
+    const Image drawing = drawIcon(kMaskableDrawing);
+    const int offset = (kMaskableSide - kMaskableDrawing) / 2;
+    for (int y = 0; y < drawing.height(); ++y) {
+        for (int x = 0; x < drawing.width(); ++x) {
+            if (!(drawing.at(x, y) == Rgb{})) {
+                icon.set(offset + x, offset + y, drawing.at(x, y));
+            }
+        }
+    }
+    return icon;
+}
+
 } // namespace
 
 bool writeProgramIcon(const std::string& path) {
@@ -153,4 +172,12 @@ bool writeThemeIcons(const std::string& folder) {
         }
     }
     return true;
+}
+
+bool writeWebIcons(const std::string& folder) {
+    const std::filesystem::path base(folder);
+    return writeKeyedPng(drawIcon(32), (base / "favicon.png").string()) &&
+           writeKeyedPng(drawIcon(192), (base / "icon-192.png").string()) &&
+           writeKeyedPng(drawIcon(512), (base / "icon-512.png").string()) &&
+           writePng(maskableIcon(), (base / "icon-maskable-512.png").string(), 1);
 }

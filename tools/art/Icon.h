@@ -9,3 +9,8 @@ bool writeProgramIcon(const std::string& path);
 // The same drawing for desktop menus, at the .ico's sizes and at 128 and 256 pixels, as
 // <folder>/<N>x<N>/apps/vantrel.png: the layout of an icon theme such as hicolor.
 bool writeThemeIcons(const std::string& folder);
+
+// The same drawing for the web page: <folder>/favicon.png (32 pixels), icon-192.png and icon-512.png
+// (black transparent) and icon-maskable-512.png, on the title bar's blue and inside the middle
+// circle a launcher may keep.
+bool writeWebIcons(const std::string& folder);

@@ -1,6 +1,7 @@
 // Draws the game's art: the sprite sheet bitmap and the program icon, into the given folder
 // (normally resources/). With --preview it also writes zoomed PNGs for looking at them. With
-// --hicolor it draws only the icon theme's PNGs of the program icon, for the installed menu entry.
+// --hicolor it draws only the icon theme's PNGs of the program icon, for the installed menu entry;
+// with --web only the web page's icons.
 #include "Icon.h"
 #include "Image.h"
 #include "SpriteSheet.h"
@@ -26,12 +27,20 @@ Image smallBubbles(const Image& sheet) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: vantrel_art <output folder> [--preview <folder>]\n"
-                             "       vantrel_art --hicolor <icon theme folder>\n");
+                             "       vantrel_art --hicolor <icon theme folder>\n"
+                             "       vantrel_art --web <folder>\n");
         return 2;
     }
     if (argc == 3 && std::string(argv[1]) == "--hicolor") {
         if (!writeThemeIcons(argv[2])) {
             std::fprintf(stderr, "vantrel_art: cannot write the icons into %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--web") {
+        if (!writeWebIcons(argv[2])) {
+            std::fprintf(stderr, "vantrel_art: cannot write the web icons into %s\n", argv[2]);
             return 1;
         }
         return 0;
