@@ -1,6 +1,9 @@
 // A static file server on 127.0.0.1 for one folder: scripts/web serves the page with it, and the page
 // tests on a free port. Paths that climb out of the folder are refused. No request, however malformed,
-// and no file it cannot read stops it: each gets its status and the next request is served.
+// and no file it cannot read stops it: each gets its status and the next request is served. Where
+// the build left a gzip copy beside a file (NAME.gz) and the client takes gzip, the copy is sent as
+// it is (Content-Encoding: gzip); every answer carries an ETag, and a request that names it in
+// If-None-Match gets "304 Not Modified".
 'use strict';
 const http = require('node:http');
 const fs = require('node:fs');
@@ -10,6 +13,7 @@ const {pipeline} = require('node:stream');
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 // The file a request names inside base, or null when the request cannot name one (bad escapes, a NUL).
@@ -37,21 +41,67 @@ function fail(response, status) {
   else response.destroy();
 }
 
-// Opens first and asks the open file what it is, so what is sent is what was checked.
-function sendFile(file, response) {
+// Whether the request's Accept-Encoding takes gzip (a q of 0 refuses it).
+function takesGzip(request) {
+  return (request.headers['accept-encoding'] || '').split(',').some(part => {
+    const [coding, ...parameters] = part.trim().toLowerCase().split(';');
+    const q = parameters.map(p => /^\s*q=([\d.]+)\s*$/.exec(p)).find(Boolean);
+    return (coding === 'gzip' || coding === '*') && !(q && Number(q[1]) === 0);
+  });
+}
+
+// The version of what is sent: its size and time of change, and the encoding.
+function entityTag(stats, encoding) {
+  return `"${stats.size.toString(16)}-${Math.floor(stats.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+}
+
+function matchesTag(request, tag) {
+  const wanted = request.headers['if-none-match'];
+  return wanted !== undefined && wanted.split(',').some(t => t.trim().replace(/^W\//, '') === tag || t.trim() === '*');
+}
+
+// Opens first and asks the open file what it is, so what is sent is what was checked. The gzip
+// copy is tried first where the client takes it; without one the file itself is sent.
+function sendFile(file, request, response) {
+  const gzip = takesGzip(request);
+  openFile(gzip ? file + '.gz' : file, (error, fd, stats) => {
+    if (gzip && (error || !stats.isFile())) return sendFileAs(file, null, request, response);
+    sendOpened(file, error, fd, stats, gzip ? 'gzip' : null, request, response);
+  });
+}
+
+function sendFileAs(file, encoding, request, response) {
+  openFile(file, (error, fd, stats) => sendOpened(file, error, fd, stats, encoding, request, response));
+}
+
+function openFile(file, done) {
   fs.open(file, 'r', (openError, fd) => {
-    if (openError) return fail(response, statusForError(openError));
+    if (openError) return done(openError);
     fs.fstat(fd, (statError, stats) => {
-      if (statError || !stats.isFile()) {
-        fs.close(fd, () => {});
-        return fail(response, statError ? statusForError(statError) : 404);
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                               'Content-Length': stats.size, 'Cache-Control': 'no-cache'});
-      // A read error mid-way or a client gone early ends both sides and closes the file.
-      pipeline(fs.createReadStream(null, {fd}), response, () => {});
+      if (statError || !stats.isFile()) fs.close(fd, () => {});
+      done(statError, statError ? undefined : fd, stats);
     });
   });
+}
+
+function sendOpened(file, error, fd, stats, encoding, request, response) {
+  if (error) return fail(response, statusForError(error));
+  if (!stats.isFile()) return fail(response, 404);
+  const tag = entityTag(stats, encoding);
+  const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                   'Cache-Control': 'no-cache', 'ETag': tag, 'Vary': 'Accept-Encoding'};
+  if (encoding) headers['Content-Encoding'] = encoding;
+  if (matchesTag(request, tag)) {
+    fs.close(fd, () => {});
+    return response.writeHead(304, headers).end();
+  }
+  response.writeHead(200, {...headers, 'Content-Length': stats.size});
+  if (request.method === 'HEAD') {
+    fs.close(fd, () => {});
+    return response.end();
+  }
+  // A read error mid-way or a client gone early ends both sides and closes the file.
+  pipeline(fs.createReadStream(null, {fd}), response, () => {});
 }
 
 function serveFolder(folder, port = 0) {
@@ -60,7 +110,7 @@ function serveFolder(folder, port = 0) {
     const file = requestedFile(base, request.url);
     if (file === null) return fail(response, 400);
     if (!file.startsWith(base + path.sep)) return fail(response, 404);
-    sendFile(file, response);
+    sendFile(file, request, response);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

@@ -6,9 +6,11 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
+const http = require('node:http');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const {execFileSync, spawn} = require('node:child_process');
 
 const script = path.resolve(__dirname, '../../scripts/static-server.js');
@@ -124,4 +126,63 @@ test('the static server answers hostile requests and keeps serving', async t => 
   }
   assert.strictEqual(server.child.exitCode, null, server.errors());
   assert.strictEqual(server.errors(), '');
+});
+
+// One request with the given headers: the status, the headers and the body's bytes.
+function fetchWith(url, target, headers) {
+  return new Promise((resolve, reject) => {
+    http.get(new URL(target, url), {headers}, response => {
+      const parts = [];
+      response.on('data', part => parts.push(part));
+      response.on('end', () => resolve({status: response.statusCode, headers: response.headers,
+                                        body: Buffer.concat(parts)}));
+    }).on('error', reject);
+  });
+}
+
+test('the static server sends the gzip copy to clients that take it, with validators', async t => {
+  const fixture = makeFixture();
+  const packed = zlib.gzipSync('the program');
+  fs.writeFileSync(path.join(fixture, 'site/vantrel.js.gz'), packed);
+  const server = await startServer(path.join(fixture, 'site'), {});
+  t.after(() => {
+    server.child.kill();
+    fs.rmSync(fixture, {recursive: true, force: true});
+  });
+
+  const cases = [
+    // accept-encoding, what is sent
+    ['gzip, deflate, br', 'gzip'],
+    ['br;q=1.0, gzip;q=0.5', 'gzip'],
+    ['*', 'gzip'],
+    ['gzip;q=0', undefined],
+    ['identity', undefined],
+    [undefined, undefined],
+  ];
+  const tags = new Set();
+  for (const [accepted, encoding] of cases) {
+    const headers = accepted === undefined ? {} : {'accept-encoding': accepted};
+    const reply = await fetchWith(server.url, '/vantrel.js', headers);
+    assert.strictEqual(reply.status, 200, `accept-encoding ${accepted}`);
+    assert.strictEqual(reply.headers['content-encoding'], encoding, `accept-encoding ${accepted}`);
+    assert.deepStrictEqual(reply.body, encoding ? packed : Buffer.from('the program'));
+    assert.strictEqual(reply.headers['vary'], 'Accept-Encoding');
+    assert.match(reply.headers['etag'], /^"[^"]+"$/);
+    tags.add(reply.headers['etag']);
+
+    // The validator names this encoding's bytes: it gets a 304 without a body, the other's does not.
+    const again = await fetchWith(server.url, '/vantrel.js', {...headers, 'if-none-match': reply.headers['etag']});
+    assert.strictEqual(again.status, 304);
+    assert.strictEqual(again.body.length, 0);
+    assert.strictEqual(again.headers['etag'], reply.headers['etag']);
+  }
+  assert.strictEqual(tags.size, 2, 'the gzip copy and the file carry different tags');
+  const crossed = await fetchWith(server.url, '/vantrel.js', {'if-none-match': [...tags][0]});
+  assert.strictEqual(crossed.status, 200);
+
+  // A file without a copy is sent as it is to a gzip client.
+  const page = await fetchWith(server.url, '/', {'accept-encoding': 'gzip'});
+  assert.strictEqual(page.status, 200);
+  assert.strictEqual(page.headers['content-encoding'], undefined);
+  assert.strictEqual(page.body.toString(), 'the page');
 });
