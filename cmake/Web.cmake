@@ -45,20 +45,52 @@ function(vantrel_web_programs target)
   add_dependencies(${target}_node vantrel_level_files)
 
   set(shell ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site)
-  set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-            /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources/Level-0.txt@/vantrel/Level-0.txt")
+  # The page's fonts, at the paths the emulator opens, hold only what the chrome can show.
+  web_fonts(fonts)
   foreach(font ${fonts})
-    list(APPEND packed "SHELL:--preload-file ${font}@${font}")
+    get_filename_component(name ${font} NAME)
+    list(APPEND packed "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/${name}")
   endforeach()
   target_link_options(${target} PRIVATE ${web_link_options} -sENVIRONMENT=web ${packed}
                                         "SHELL:--pre-js ${shell}/page.js" --emit-symbol-map)
+  file(GLOB icons ${PROJECT_SOURCE_DIR}/resources/web/*.png)
+  set(site_sources ${shell}/index.html ${shell}/sw.js ${shell}/vantrel.webmanifest ${icons})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTREL_WEB_SITE}
-                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${shell}/index.html;${fonts}")
+                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${site_sources};${fonts}")
+  add_dependencies(${target} vantrel_web_fonts)
   # The function names (for bench/web-size) stay out of the site.
   add_custom_command(TARGET ${target} POST_BUILD
-                     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${shell}/index.html
-                             ${VANTREL_WEB_SITE}/index.html
                      COMMAND ${CMAKE_COMMAND} -E rename ${VANTREL_WEB_SITE}/${target}.js.symbols
-                             ${CMAKE_BINARY_DIR}/${target}.symbols)
+                             ${CMAKE_BINARY_DIR}/${target}.symbols
+                     COMMAND node ${PROJECT_SOURCE_DIR}/tools/web/finish-site.js ${VANTREL_WEB_SITE}
+                             ${shell} ${PROJECT_SOURCE_DIR}/resources/web)
+endfunction()
+
+# web_fonts(<list>): the DejaVu fonts cut down (fonttools' pyftsubset) to the characters of the
+# resources' strings and the chrome's own, which tools/web/chrome-characters.js collects; the
+# glyphs, their hinting and the layout tables stay as they are, so text draws as natively.
+function(web_fonts out)
+  find_program(VANTREL_PYFTSUBSET pyftsubset REQUIRED)
+  set(characters ${CMAKE_BINARY_DIR}/fonts/characters.txt)
+  set(chrome ${PROJECT_SOURCE_DIR}/platform/emulator/Chrome.cpp)
+  set(resource_script ${PROJECT_SOURCE_DIR}/resources/vantrel.rc)
+  set(collect ${PROJECT_SOURCE_DIR}/tools/web/chrome-characters.js)
+  add_custom_command(OUTPUT ${characters}
+                     COMMAND node ${collect} ${resource_script} ${chrome} > ${characters}
+                     DEPENDS ${collect} ${resource_script} ${chrome} VERBATIM)
+  set(fonts)
+  foreach(name DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    set(font ${CMAKE_BINARY_DIR}/fonts/${name})
+    add_custom_command(OUTPUT ${font}
+                       COMMAND ${VANTREL_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${name}
+                               --text-file=${characters} --output-file=${font} --layout-features=*
+                               --notdef-outline --name-IDs=* --glyph-names
+                       DEPENDS ${characters} /usr/share/fonts/truetype/dejavu/${name} VERBATIM)
+    list(APPEND fonts ${font})
+  endforeach()
+  if(NOT TARGET vantrel_web_fonts)
+    add_custom_target(vantrel_web_fonts DEPENDS ${fonts})
+  endif()
+  set(${out} ${fonts} PARENT_SCOPE)
 endfunction()

@@ -101,9 +101,10 @@ async function canvasPicture(page) {
   return {width, height, rgb};
 }
 
-// A browser context emulating a touch phone, with the site served on a free port (context.url).
-async function phone(t, device) {
-  const server = await serveFolder(site);
+// A browser context emulating a touch phone, with the site (or another folder) served on a free
+// port (context.url).
+async function phone(t, device, folder = site) {
+  const server = await serveFolder(folder);
   t.after(() => server.close());
   const browser = await chromium.launch({
     executablePath: findChromium(),
@@ -154,4 +155,80 @@ test('a visitor\'s link cannot switch on the test clock', async t => {
   assert.strictEqual(await page.evaluate(() => Module.vantrelStepped), false);
   const frames = await page.evaluate(() => Module.vantrelFrames || 0);
   await page.waitForFunction(seen => Module.vantrelFrames > seen + 10, frames);
+});
+
+async function started(page) {
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun &&
+                                   Module.vantrelFrames > 0);
+}
+
+// The side of a PNG from its header, or 0 when it is none.
+function pngSide(bytes) {
+  return bytes.subarray(1, 4).toString('latin1') === 'PNG' ? bytes.readUInt32BE(16) : 0;
+}
+
+test('the page is an app: its manifest, icons and service worker; offline it starts again', async t => {
+  const context = await phone(t, {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625});
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', error => problems.push(error.message));
+  await page.goto(`${context.url}/`);
+  await started(page);
+
+  const manifest = await page.evaluate(async () =>
+    (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  assert.strictEqual(manifest.name, 'Vantrel');
+  assert.ok(['standalone', 'fullscreen'].includes(manifest.display));
+  assert.ok(manifest.theme_color && manifest.background_color && manifest.orientation && manifest.start_url);
+  const icons = manifest.icons.map(icon => [icon.sizes, icon.purpose]);
+  assert.deepStrictEqual(icons, [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
+  for (const icon of [...manifest.icons, {src: 'favicon.png', sizes: '32x32'}]) {
+    const bytes = Buffer.from(await page.evaluate(async src =>
+      Array.from(new Uint8Array(await (await fetch(src)).arrayBuffer())), icon.src));
+    assert.strictEqual(`${pngSide(bytes)}x${pngSide(bytes)}`, icon.sizes, icon.src);
+  }
+
+  // The worker has cached the build and controls the page: reload and "Start again" need no network.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  await page.keyboard.press('Control+KeyQ');
+  await page.locator('#ended').waitFor({state: 'visible'});
+  await page.locator('#restart').click();
+  await started(page);
+  assert.deepStrictEqual(problems, []);
+});
+
+test('a new build\'s worker replaces the old cache whole, at a fresh start', async t => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-site-'));
+  t.after(() => fs.rmSync(copy, {recursive: true, force: true}));
+  fs.cpSync(site, copy, {recursive: true});
+  const context = await phone(t, {viewport: {width: 375, height: 667}, deviceScaleFactor: 2}, copy);
+  const page = await context.newPage();
+  await page.goto(`${context.url}/`);
+  await started(page);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  const before = await page.evaluate(() => caches.keys());
+
+  // The next build: one file changes, and the build's last step makes the worker anew.
+  fs.appendFileSync(path.join(copy, 'vantrel.js'), '\nModule.vantrelBuild = "next";\n');
+  execFileSync('node', [path.join(root, 'tools/web/finish-site.js'), copy,
+                        path.join(root, 'platform/emulator/backends/web/site'), path.join(root, 'resources/web')]);
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    await registration.update();
+  });
+  await page.waitForFunction(async () => (await navigator.serviceWorker.getRegistration()).waiting !== null);
+  // The running game keeps its build until it ends.
+  assert.strictEqual(await page.evaluate(() => Module.vantrelBuild), undefined);
+  await page.keyboard.press('Control+KeyQ');
+  await page.locator('#ended').waitFor({state: 'visible'});
+  await page.locator('#restart').click();
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.vantrelBuild === 'next');
+  await started(page);
+  const after = await page.evaluate(() => caches.keys());
+  assert.strictEqual(before.length, 1);
+  assert.strictEqual(after.length, 1);
+  assert.notStrictEqual(after[0], before[0]);
 });

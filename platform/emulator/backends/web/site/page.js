@@ -1,5 +1,5 @@
-// Runs before the program: ties the module to the page (canvas, the program's name, the end
-// screen, the one-tap permission for tilt) and offers the stepped clock to a test harness that
+// Runs before the program: ties the module to the page (canvas, the program's name, the loading
+// bar, the end screen and the service worker, the one-tap permission for tilt) and offers the stepped clock to a test harness that
 // defined `Module = {vantrelStepped: true}` before the page's scripts ran (no URL turns it on, so a
 // visitor's link cannot freeze the game):
 //   await Module.vantrelStep(frame)  runs the program up to the start of that 40 ms frame interval
@@ -23,9 +23,63 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module['onExit'] = function (code) {
     document.getElementById('ended').hidden = false;
   };
+  // A newer build's service worker, waiting in the background, takes over at this fresh start.
   document.getElementById('restart').addEventListener('click', function () {
-    location.reload();
+    var workers = navigator.serviceWorker;
+    var reload = function () { location.reload(); };
+    if (!workers) return reload();
+    workers.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting) return reload();
+      workers.addEventListener('controllerchange', reload);
+      registration.waiting.postMessage('take-over');
+    }, reload);
   });
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+  }
+
+  // Loading: one bar for the module and the packed files, each counted in its own units (the
+  // module's bytes as they arrive against the size the build wrote into the page; the package's
+  // progress as its loader reports it) and weighed by its size.
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var sizes = {wasm: Number(progress.dataset.wasmBytes) || 1, data: Number(progress.dataset.dataBytes) || 1};
+  var done = {wasm: 0, data: 0};
+  var showProgress = function () {
+    progress.value = (done.wasm * sizes.wasm + done.data * sizes.data) / (sizes.wasm + sizes.data);
+  };
+  var loadFailed = function (error) {
+    loading.hidden = false;
+    loading.firstElementChild.textContent = 'Vantrel could not load: ' + error;
+  };
+  Module['setStatus'] = function (text) {
+    var counts = /\((\d+)\/(\d+)\)/.exec(text);
+    if (counts && Number(counts[2]) > 0) {
+      done.data = Math.min(1, Number(counts[1]) / Number(counts[2]));
+      showProgress();
+    }
+  };
+  Module['onRuntimeInitialized'] = function () { loading.hidden = true; };
+  Module['onAbort'] = loadFailed;
+  Module['instantiateWasm'] = function (imports, receive) {
+    fetch('vantrel.wasm', {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw new Error('vantrel.wasm: HTTP ' + response.status);
+      var reader = response.body.getReader();
+      var arrived = 0;
+      var counted = new ReadableStream({pull: function (controller) {
+        return reader.read().then(function (part) {
+          if (part.done) return controller.close();
+          arrived += part.value.length;
+          done.wasm = Math.min(1, arrived / sizes.wasm);
+          showProgress();
+          controller.enqueue(part.value);
+        });
+      }});
+      return WebAssembly.instantiateStreaming(
+        new Response(counted, {headers: {'Content-Type': 'application/wasm'}}), imports);
+    }).then(function (result) { receive(result.instance, result.module); }, loadFailed);
+    return {};
+  };
 
   // Where the browser asks before it reports motion (on a touch device, where the program tilts),
   // a button offers to ask, one tap; it shows only while no reading has come.
