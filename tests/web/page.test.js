@@ -10,25 +10,13 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {execFileSync} = require('node:child_process');
-const {chromium} = require('playwright-core');
+const {launchChromium} = require('./chromium');
 const {readPng, difference} = require('./png');
 const {serveFolder} = require('../../scripts/static-server');
 
 const root = path.resolve(__dirname, '../..');
 const site = process.env.VANTREL_WEB_SITE || path.join(root, 'build/web/site');
 const nativeProgram = process.env.VANTREL_NATIVE_PROGRAM || path.join(root, 'build/release/bin/vantrel');
-
-// The browser: a setting, else the first of the usual names on PATH.
-function findChromium() {
-  if (process.env.VANTREL_CHROMIUM) return process.env.VANTREL_CHROMIUM;
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const candidate = path.join(folder, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error('no Chromium on PATH; set VANTREL_CHROMIUM to its path');
-}
 
 // The motion the page reports, as the backend turns it into the handheld's vector in portrait (in
 // single precision, like the backend): gravity's units, and only the roll steering.
@@ -106,11 +94,7 @@ async function canvasPicture(page) {
 async function phone(t, device, folder = site) {
   const server = await serveFolder(folder);
   t.after(() => server.close());
-  const browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run', '--disable-quic'],
-  });
+  const browser = await launchChromium();
   t.after(() => browser.close());
   const context = await browser.newContext({isMobile: true, hasTouch: true, ...device});
   context.url = server.url;
