@@ -1,11 +1,12 @@
 #include "app/Frame.h"
 
 #include "app/ShellState.h"
-#include "device/HandsetSdk.h"
 #include "game/Game.h"
 #include "render/Display.h"
 #include "render/DrawList.h"
 #include "render/Scene.h"
+
+#include <HandsetSdk.h>
 
 namespace {
 constexpr float kFrameSeconds = 0.04f;

@@ -1,7 +1,8 @@
 #include "app/InputMapping.h"
 
 #include "app/AimControl.h"
-#include "device/HandsetSdk.h"
+
+#include <HandsetSdk.h>
 
 namespace {
 

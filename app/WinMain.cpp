@@ -6,7 +6,6 @@
 #include "app/MainWindow.h"
 #include "app/ShellState.h"
 #include "device/Feedback.h"
-#include "device/HandsetSdk.h"
 #include "game/Board.h"
 #include "game/Game.h"
 #include "level/LevelLoader.h"
@@ -16,6 +15,7 @@
 #include "render/Viewport.h"
 #include "resources/resource.h"
 
+#include <HandsetSdk.h>
 #include <windows.h>
 
 namespace {

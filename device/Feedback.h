@@ -3,7 +3,7 @@
 // the haptic motor once, at construction; every pulse plays the same note.
 #pragma once
 
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 class Feedback {
   public:

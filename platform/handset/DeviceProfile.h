@@ -3,7 +3,7 @@
 // backend that drives a real rumble motor or LED plugs its hooks in.
 #pragma once
 
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 #include <cstdint>
 #include <functional>

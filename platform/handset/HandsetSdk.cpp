@@ -2,7 +2,7 @@
 // fault injection, and leaves one trace record with its arguments (out-records as the call left
 // them) and its result. A call that fails leaves its out-record zeroed, so nothing undefined is
 // read back.
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 #include "handset/DeviceProfile.h"
 #include "machine/Faults.h"

@@ -1,7 +1,7 @@
 // The desktop stand-ins' own behaviour, run under Wine: the device's wide formats on the desktop's
 // C runtime, and the handset SDK on a desktop without a game pad. Prints each case that fails and
 // ends with the number of failures.
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 #include <windows.h>
 

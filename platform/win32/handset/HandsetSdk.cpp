@@ -2,7 +2,7 @@
 // notification LED; its haptic motor is the rumble of the first connected XInput controller, where
 // the system has XInput and a controller is present. Without one the motor is absent too, so the
 // program takes the same paths as on a handheld without these devices.
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 #include <windows.h>
 

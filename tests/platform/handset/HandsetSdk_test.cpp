@@ -1,4 +1,4 @@
-#include "device/HandsetSdk.h"
+#include <HandsetSdk.h>
 
 #include "handset/DeviceProfile.h"
 #include "machine/Faults.h"
