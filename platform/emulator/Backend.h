@@ -5,20 +5,42 @@
 
 #include "Options.h"
 
+#include "coredll/user/IdleHook.h"
+#include "machine/ForeignWindows.h"
+
+#include <HandsetSdk.h>
+
+#include <cstdint>
 #include <string>
 
 namespace emulator {
 
+// Each backend fills the members it has by name; what it leaves out stays null.
 struct Backend {
-    const char* name;
+    const char* name = nullptr;
     // Whether it can run on this machine (a windowed backend needs a display).
-    bool (*available)();
-    // Before the program starts: takes over the clock, the idle handler and the input. False
-    // (with a one-line error) means the run does not start.
-    bool (*start)(const Options& options, std::string& error);
+    bool (*available)() = nullptr;
+    // Before the program starts: takes over the clock and the input. False (with a one-line
+    // error) means the run does not start.
+    bool (*start)(const Options& options, std::string& error) = nullptr;
     // After the program has returned: what the run still owes (late screenshots, teardown).
-    void (*finish)();
+    void (*finish)() = nullptr;
+
+    // What the backend gives the device while the program runs, from start to finish:
+    // startBackend and finishBackend put them in place and take them away. Only idle is required.
+    // Where the program waits: the backend delivers input, moves the clock and presents.
+    coredll::IdleHandler idle = nullptr;
+    // The haptic motor and the notification LED on whatever the host has; null when it has none.
+    void (*playNotes)(const SmiHapticsNote* notes, std::uint32_t count) = nullptr;
+    void (*turnLedOn)(std::uint32_t led, const SmiLedPattern& pattern) = nullptr;
+    // Other processes' windows; without them this process is alone.
+    machine::ForeignWindowHooks foreignWindows;
 };
+
+// Starts the backend and installs its hooks; false with the backend's error.
+bool startBackend(const Backend& backend, const Options& options, std::string& error);
+// Removes the backend's hooks, then lets it finish.
+void finishBackend(const Backend& backend);
 
 const Backend& headlessBackend();
 

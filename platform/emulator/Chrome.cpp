@@ -1,7 +1,7 @@
 #include "Chrome.h"
 
 #include "Font.h"
-#include "backends/sdl/IconImage.h"
+#include "IconImage.h"
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/ScreenLayout.h"
 #include "handset/DeviceProfile.h"
@@ -119,8 +119,8 @@ void drawPopup(machine::Screen& screen, const coredll::ChromeView& view) {
 
 // The icon at its real size on a device screen (32 pixels), scaled from the largest image.
 void drawIcon(machine::Screen& screen, const RECT& bounds, unsigned resource) {
-    sdl::IconImage icon;
-    if (!sdl::loadProgramIcon(static_cast<std::uint16_t>(resource), icon)) {
+    IconImage icon;
+    if (!loadProgramIcon(static_cast<std::uint16_t>(resource), icon)) {
         return;
     }
     for (int y = 0; y < kIconSide; ++y) {

@@ -69,12 +69,12 @@ int main(int argc, char** argv) {
     emulator::catchCloseSignals();
     const emulator::Backend* backend = chooseBackend(options, error);
     if (backend == nullptr || !emulator::setUpHandheld(options, error) ||
-        !backend->start(options, error)) {
+        !emulator::startBackend(*backend, options, error)) {
         return fail(program, error);
     }
     std::u16string commandLine = options.commandLine;
     int exitCode = WinMain(GetModuleHandleW(nullptr), nullptr, commandLine.data(), SW_SHOW);
-    backend->finish();
+    emulator::finishBackend(*backend);
     machine::TraceRecord("exit").integer("code", exitCode);
     std::string traceError = machine::closeTraceFile();
     if (!traceError.empty()) {

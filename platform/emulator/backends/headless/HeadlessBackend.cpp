@@ -5,7 +5,6 @@
 
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
-#include "coredll/user/IdleHook.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
 #include "machine/Clock.h"
@@ -78,20 +77,28 @@ bool start(const Options& options, std::string&) {
     if (!options.frames) {
         run->timeline.closeAfterLastAction(); // a run nobody watches must end by itself
     }
-    coredll::setIdleHandler(onIdle);
     return true;
 }
 
 void finish() {
-    coredll::setIdleHandler(nullptr);
     dropRemainingActions(run->timeline, *run->options);
     run.reset();
+}
+
+Backend makeBackend() {
+    Backend backend;
+    backend.name = "headless";
+    backend.available = available;
+    backend.start = start;
+    backend.finish = finish;
+    backend.idle = onIdle;
+    return backend;
 }
 
 } // namespace
 
 const Backend& headlessBackend() {
-    static const Backend backend{"headless", available, start, finish};
+    static const Backend backend = makeBackend();
     return backend;
 }
 

@@ -2,8 +2,9 @@
 // filtering, letterboxed when resized, titled and iconed like the program's main window.
 #pragma once
 
-#include "IconImage.h"
 #include "Letterbox.h"
+
+#include "emulator/IconImage.h"
 
 #include <SDL.h>
 

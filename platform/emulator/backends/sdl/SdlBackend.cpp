@@ -3,21 +3,20 @@
 #include "DisplayLoss.h"
 #include "FramePacer.h"
 #include "Gamepad.h"
-#include "IconImage.h"
 #include "Presenter.h"
 #include "Rendezvous.h"
 #include "Shake.h"
-#include "Tilt.h"
 
 #include "coredll/kernel/CounterReads.h"
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
-#include "coredll/user/IdleHook.h"
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
+#include "emulator/IconImage.h"
 #include "emulator/Input.h"
 #include "emulator/Keys.h"
+#include "emulator/Tilt.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
 #include "handset/DeviceProfile.h"
@@ -96,8 +95,8 @@ std::unique_ptr<WindowedRun> run;
 // --- presenting -------------------------------------------------------------------------------
 
 void setWindowIcon() {
-    sdl::IconImage icon;
-    if (sdl::loadProgramIcon(kProgramIcon, icon))
+    IconImage icon;
+    if (loadProgramIcon(kProgramIcon, icon))
         run->presenter.setIcon(icon);
 }
 
@@ -155,23 +154,23 @@ void updateTilt() {
     handset::DeviceProfile& profile = handset::deviceProfile();
     if (!profile.hasAccelerometer)
         return;
-    sdl::Vector3 screenFrame{};
+    Vector3 screenFrame{};
     if (run->options->mouseTilt) {
         if (!run->pointerKnown)
             return;
         const machine::Screen& shown = machine::screen();
         float pivotX = 0, pivotY = 0;
-        sdl::aimPivot(0, coredll::kTaskbarHeight, shown.width,
-                      shown.height - coredll::kMenuBarHeight, &pivotX, &pivotY);
-        screenFrame = sdl::screenFrameTowards(pivotX, pivotY, static_cast<float>(run->pointerX),
-                                              static_cast<float>(run->pointerY));
+        aimPivot(0, coredll::kTaskbarHeight, shown.width, shown.height - coredll::kMenuBarHeight,
+                 &pivotX, &pivotY);
+        screenFrame = screenFrameTowards(pivotX, pivotY, static_cast<float>(run->pointerX),
+                                         static_cast<float>(run->pointerY));
     } else {
         float reading[3];
         if (!run->gamepad.readAccelerometer(reading))
             return;
-        screenFrame = sdl::screenFrameFromPad(reading);
+        screenFrame = screenFrameFromPad(reading);
     }
-    sdl::Vector3 device = sdl::deviceFrameFromScreenFrame(screenFrame, coredll::displayRotation());
+    Vector3 device = deviceFrameFromScreenFrame(screenFrame, coredll::displayRotation());
     profile.accelerometerVector = {device.x, device.y, device.z};
 }
 
@@ -417,13 +416,6 @@ void setUpDevice(const Options& options) {
     handset::DeviceProfile& profile = handset::deviceProfile();
     if (!options.accelerometerRefused && (options.mouseTilt || run->gamepad.hasAccelerometer()))
         profile.hasAccelerometer = true;
-    profile.onPlayNotes = playNotes;
-    profile.onLedTurnOn = turnLedOn;
-    machine::ForeignWindowHooks hooks;
-    hooks.publish = publishWindow;
-    hooks.find = findWindow;
-    hooks.bringForward = bringWindowForward;
-    machine::setForeignWindowHooks(hooks);
 }
 
 // --- the contract -------------------------------------------------------------------------------
@@ -506,21 +498,30 @@ bool start(const Options& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         run->gamepad.openFirst();
     setUpDevice(options);
-    coredll::setIdleHandler(onIdle);
     return true;
 }
 
 void finish() {
-    coredll::setIdleHandler(nullptr);
-    machine::setForeignWindowHooks({});
-    handset::DeviceProfile& profile = handset::deviceProfile();
-    profile.onPlayNotes = nullptr;
-    profile.onLedTurnOn = nullptr;
     dropRemainingActions(run->timeline, *run->options);
     run.reset(); // closes the window and the pad
     // The process ends next, which closes the display connection. A full SDL_Quit would unload the
     // window system's libraries with allocations they never freed, hiding where those came from.
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+Backend makeBackend() {
+    Backend backend;
+    backend.name = "sdl";
+    backend.available = available;
+    backend.start = start;
+    backend.finish = finish;
+    backend.idle = onIdle;
+    backend.playNotes = playNotes;
+    backend.turnLedOn = turnLedOn;
+    backend.foreignWindows.publish = publishWindow;
+    backend.foreignWindows.find = findWindow;
+    backend.foreignWindows.bringForward = bringWindowForward;
+    return backend;
 }
 
 } // namespace
@@ -534,7 +535,7 @@ std::string displayError() {
 }
 
 const Backend& sdlBackend() {
-    static const Backend backend{"sdl", available, start, finish};
+    static const Backend backend = makeBackend();
     return backend;
 }
 

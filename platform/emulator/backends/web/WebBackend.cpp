@@ -10,12 +10,11 @@
 
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
-#include "coredll/user/IdleHook.h"
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Backend.h"
 #include "emulator/Chrome.h"
 #include "emulator/Input.h"
-#include "emulator/backends/sdl/Tilt.h"
+#include "emulator/Tilt.h"
 #include "handset/DeviceProfile.h"
 #include "machine/Clock.h"
 #include "machine/Screen.h"
@@ -73,12 +72,10 @@ void applyMotion(const float metresPerSecondSquared[3]) {
     if (!profile.hasAccelerometer)
         return;
     int rotation = coredll::displayRotation();
-    sdl::Vector3 device{metresPerSecondSquared[0], metresPerSecondSquared[1],
-                        metresPerSecondSquared[2]};
-    sdl::Vector3 screenReading = sdl::deviceFrameFromScreenFrame(device, (360 - rotation) % 360);
+    Vector3 device{metresPerSecondSquared[0], metresPerSecondSquared[1], metresPerSecondSquared[2]};
+    Vector3 screenReading = deviceFrameFromScreenFrame(device, (360 - rotation) % 360);
     const float reading[3] = {screenReading.x, screenReading.y, screenReading.z};
-    sdl::Vector3 tilted =
-        sdl::deviceFrameFromScreenFrame(sdl::screenFrameFromPad(reading), rotation);
+    Vector3 tilted = deviceFrameFromScreenFrame(screenFrameFromPad(reading), rotation);
     profile.accelerometerVector = {tilted.x, tilted.y, tilted.z};
 }
 
@@ -224,19 +221,26 @@ bool start(const Options& options, std::string&) {
     handset::DeviceProfile& profile = handset::deviceProfile();
     if (!options.accelerometerRefused && vantrel_page_has_motion_sensor())
         profile.hasAccelerometer = true;
-    profile.onPlayNotes = playNotes;
     web::listenToPage();
     followOrientation();
-    coredll::setIdleHandler(onIdle);
     return true;
 }
 
 void finish() {
-    coredll::setIdleHandler(nullptr);
-    handset::deviceProfile().onPlayNotes = nullptr;
     present();
     delete run;
     run = nullptr;
+}
+
+Backend makeBackend() {
+    Backend backend;
+    backend.name = "web";
+    backend.available = available;
+    backend.start = start;
+    backend.finish = finish;
+    backend.idle = onIdle;
+    backend.playNotes = playNotes;
+    return backend;
 }
 
 } // namespace
@@ -250,7 +254,7 @@ std::string displayError() {
 }
 
 const Backend& windowedBackend() {
-    static const Backend backend{"web", available, start, finish};
+    static const Backend backend = makeBackend();
     return backend;
 }
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace emulator::sdl {
+namespace emulator {
 
 bool loadProgramIcon(std::uint16_t iconId, IconImage& image) {
     HMODULE program = GetModuleHandleW(nullptr);
@@ -22,4 +22,4 @@ bool loadProgramIcon(std::uint16_t iconId, IconImage& image) {
     return decodeIconBitmap(bitmap, bitmapSize, image);
 }
 
-} // namespace emulator::sdl
+} // namespace emulator

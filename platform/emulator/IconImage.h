@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace emulator::sdl {
+namespace emulator {
 
 struct IconImage {
     int width = 0;
@@ -25,4 +25,4 @@ std::uint16_t largestIconInGroup(const std::uint8_t* data, std::size_t size);
 // Icon resource iconId of the running program, through the program's own resource functions.
 bool loadProgramIcon(std::uint16_t iconId, IconImage& image);
 
-} // namespace emulator::sdl
+} // namespace emulator

@@ -1,6 +1,6 @@
 #include "IconImage.h"
 
-namespace emulator::sdl {
+namespace emulator {
 namespace {
 
 std::uint32_t readLittle(const std::uint8_t* p, int bytes) {
@@ -119,4 +119,4 @@ std::uint16_t largestIconInGroup(const std::uint8_t* data, std::size_t size) {
     return best;
 }
 
-} // namespace emulator::sdl
+} // namespace emulator

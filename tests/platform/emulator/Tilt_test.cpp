@@ -1,4 +1,4 @@
-#include "emulator/backends/sdl/Tilt.h"
+#include "emulator/Tilt.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 namespace {
 
-using emulator::sdl::Vector3;
+using emulator::Vector3;
 
 // The program's side: the device vector turned into the screen's frame, then the aim in degrees.
 Vector3 programScreenFrame(Vector3 device, int rotation) {
@@ -33,7 +33,7 @@ TEST(Tilt, TheProgramGetsTheScreenFrameBackAtEveryRotation) {
     const Vector3 screen{0.25f, 0.75f, 0.5f};
     for (int rotation : {0, 90, 180, 270, 45}) {
         SCOPED_TRACE(rotation);
-        Vector3 device = emulator::sdl::deviceFrameFromScreenFrame(screen, rotation);
+        Vector3 device = emulator::deviceFrameFromScreenFrame(screen, rotation);
         Vector3 back = rotation == 45 ? device : programScreenFrame(device, rotation);
         EXPECT_EQ(back.x, screen.x);
         EXPECT_EQ(back.y, screen.y);
@@ -48,23 +48,23 @@ TEST(Tilt, RollingThePadRightAimsRightWhetherHeldFlatOrUpright) {
                                  static_cast<float>(g * std::cos(roll))};
     const float rolledUpright[3] = {static_cast<float>(-g * std::sin(roll)),
                                     static_cast<float>(g * std::cos(roll)), 0.0f};
-    EXPECT_NEAR(programAimDegrees(emulator::sdl::screenFrameFromPad(rolledFlat)), 30.0, 1e-3);
-    EXPECT_NEAR(programAimDegrees(emulator::sdl::screenFrameFromPad(rolledUpright)), 30.0, 1e-3);
+    EXPECT_NEAR(programAimDegrees(emulator::screenFrameFromPad(rolledFlat)), 30.0, 1e-3);
+    EXPECT_NEAR(programAimDegrees(emulator::screenFrameFromPad(rolledUpright)), 30.0, 1e-3);
 
     const float level[3] = {0.0f, 0.0f, g};
-    EXPECT_EQ(programAimDegrees(emulator::sdl::screenFrameFromPad(level)), 0.0);
+    EXPECT_EQ(programAimDegrees(emulator::screenFrameFromPad(level)), 0.0);
 }
 
 TEST(Tilt, PadValuesThatAreNotFiniteCountAsZero) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const float bad[3] = {nan, inf, -inf};
-    Vector3 got = emulator::sdl::screenFrameFromPad(bad);
+    Vector3 got = emulator::screenFrameFromPad(bad);
     EXPECT_EQ(got.x, 0.0f);
     EXPECT_EQ(got.y, 0.0f);
     EXPECT_EQ(got.z, 0.0f);
     const float huge[3] = {3e38f, 3e38f, 3e38f};
-    EXPECT_TRUE(std::isfinite(emulator::sdl::screenFrameFromPad(huge).y));
+    EXPECT_TRUE(std::isfinite(emulator::screenFrameFromPad(huge).y));
 }
 
 TEST(Tilt, TheMouseVectorAimsAtThePointer) {
@@ -80,13 +80,13 @@ TEST(Tilt, TheMouseVectorAimsAtThePointer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pointerX << "," << c.pointerY);
-        Vector3 v = emulator::sdl::screenFrameTowards(100, 300, c.pointerX, c.pointerY);
+        Vector3 v = emulator::screenFrameTowards(100, 300, c.pointerX, c.pointerY);
         EXPECT_NEAR(programAimDegrees(v), c.aim, 0.1);
     }
-    Vector3 onPivot = emulator::sdl::screenFrameTowards(100, 300, 100, 300);
+    Vector3 onPivot = emulator::screenFrameTowards(100, 300, 100, 300);
     EXPECT_EQ(programAimDegrees(onPivot), 0.0);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(programAimDegrees(emulator::sdl::screenFrameTowards(nan, 300, 100, nan)), 0.0);
+    EXPECT_EQ(programAimDegrees(emulator::screenFrameTowards(nan, 300, 100, nan)), 0.0);
 }
 
 } // namespace
@@ -95,10 +95,10 @@ namespace {
 
 TEST(Tilt, PivotSitsLowInTheCentredSquare) {
     float x = 0, y = 0;
-    emulator::sdl::aimPivot(0, 26, 240, 294, &x, &y); // portrait work area 240x268
+    emulator::aimPivot(0, 26, 240, 294, &x, &y); // portrait work area 240x268
     EXPECT_EQ(x, 120.0f);
     EXPECT_EQ(y, 26.0f + 14.0f + 240.0f - 15.0f);
-    emulator::sdl::aimPivot(0, 26, 320, 214, &x, &y); // landscape 320x188
+    emulator::aimPivot(0, 26, 320, 214, &x, &y); // landscape 320x188
     EXPECT_EQ(x, 160.0f);
     EXPECT_EQ(y, 26.0f + 188.0f - 188.0f / 16.0f);
 }

@@ -1,4 +1,4 @@
-#include "emulator/backends/sdl/IconImage.h"
+#include "emulator/IconImage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using emulator::sdl::decodeIconBitmap;
-using emulator::sdl::IconImage;
-using emulator::sdl::largestIconInGroup;
+using emulator::decodeIconBitmap;
+using emulator::IconImage;
+using emulator::largestIconInGroup;
 
 void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)

@@ -4,7 +4,7 @@
 // side down) makes x negative, so the program's tilt mapping turns the aim right.
 #pragma once
 
-namespace emulator::sdl {
+namespace emulator {
 
 struct Vector3 {
     float x, y, z;
@@ -30,4 +30,4 @@ Vector3 screenFrameTowards(float pivotX, float pivotY, float pointerX, float poi
 // centres in the work area (left, top, right, bottom), one sixteenth of its side above its bottom.
 void aimPivot(int left, int top, int right, int bottom, float* x, float* y);
 
-} // namespace emulator::sdl
+} // namespace emulator

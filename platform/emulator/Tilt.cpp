@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace emulator::sdl {
+namespace emulator {
 namespace {
 
 constexpr float kStandardGravity = 9.80665f;
@@ -55,4 +55,4 @@ void aimPivot(int left, int top, int right, int bottom, float* x, float* y) {
     *y = static_cast<float>(top) + (height + side) / 2.0f - side / 16.0f;
 }
 
-} // namespace emulator::sdl
+} // namespace emulator
