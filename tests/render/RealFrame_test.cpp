@@ -20,7 +20,7 @@ constexpr int side = 240;       // the board square: the smaller client dimensio
 constexpr int offsetY = 40;     // centring offset of the square in a 240 x 320 client
 constexpr int bufferSide = 320; // the back buffer: the larger client dimension
 
-class Frame : public ::testing::Test {
+class RealFrame : public ::testing::Test {
   protected:
     void SetUp() override {
         machine::clearFaults();
@@ -53,7 +53,7 @@ class Frame : public ::testing::Test {
     std::vector<std::uint32_t> sprites;
 };
 
-TEST_F(Frame, OutsideTheBoardSquareStaysBlack) {
+TEST_F(RealFrame, OutsideTheBoardSquareStaysBlack) {
     composeFrame();
     for (int y = 0; y < bufferSide; ++y) {
         for (int x = 0; x < bufferSide; ++x) {
@@ -64,7 +64,7 @@ TEST_F(Frame, OutsideTheBoardSquareStaysBlack) {
     }
 }
 
-TEST_F(Frame, BackgroundIsOneDiamondStretchedOverTheBoard) {
+TEST_F(RealFrame, BackgroundIsOneDiamondStretchedOverTheBoard) {
     composeFrame();
     // Corners of the square are blue; the top-left one lies under the first bubble's cell,
     // whose black corner the colour key left out.
@@ -75,7 +75,7 @@ TEST_F(Frame, BackgroundIsOneDiamondStretchedOverTheBoard) {
     EXPECT_EQ(backAt(10, offsetY + 180), tileBlue);
 }
 
-TEST_F(Frame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
+TEST_F(RealFrame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
     composeFrame();
     // The blue bubble at (160, 32) of the level: cell {32, 64, 64, 96}, drawn on
     // {60, 0, 90, 30} of the board square. Its rows above the next level row's cells are its own.
@@ -99,7 +99,7 @@ TEST_F(Frame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
     EXPECT_GT(ball & 0xFF, 2 * ((ball >> 16) & 0xFF)) << "a blue ball's shaded pixel";
 }
 
-TEST_F(Frame, PresentShowsTheFrameOnTheScreen) {
+TEST_F(RealFrame, PresentShowsTheFrameOnTheScreen) {
     composeFrame();
     PresentFrame();
     const std::vector<std::uint32_t>& screen = machine::screen().pixels;
