@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -53,6 +54,9 @@ int fail(const std::string& program, const std::string& error) {
 
 int main(int argc, char** argv) {
     std::string program = programName(argc > 0 ? argv[0] : nullptr);
+    // Past a file-size limit a write then fails with EFBIG, which is reported like a full disk,
+    // instead of the signal ending the run without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
     static emulator::Options options;
     std::string error;
     if (!emulator::parseOptions(argc, argv, options, error)) {

@@ -1,12 +1,11 @@
 #include "MemoryReport.h"
 
 #include "OutputFailures.h"
+#include "machine/WholeFile.h"
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace emulator {
@@ -29,18 +28,12 @@ long long residentBytes() {
 } // namespace
 
 void writeMemoryReport(const MemoryReport& report) {
-    FILE* file = std::fopen(report.path.c_str(), "a");
-    bool written =
-        file != nullptr && std::fprintf(file, "%lld %lld\n", static_cast<long long>(report.frame),
-                                        residentBytes()) > 0;
-    int error = errno;
-    if (file != nullptr && std::fclose(file) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
+    const std::string line =
+        std::to_string(report.frame) + ' ' + std::to_string(residentBytes()) + '\n';
+    std::string error;
+    if (!machine::writeWholeFile(report.path, line, error, machine::WriteMode::Append)) {
         reportOutputFailure("--memory-report " + std::to_string(report.frame) + ": cannot write '" +
-                            report.path + "': " + std::strerror(error));
+                            report.path + "': " + error);
     }
 }
 

@@ -1,10 +1,10 @@
 #include "PngFile.h"
 
+#include "machine/WholeFile.h"
+
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <csetjmp>
 #include <string>
 #include <vector>
 
@@ -19,22 +19,23 @@ void jumpBackQuietly(png_structp png, png_const_charp) {
 void ignoreWarning(png_structp, png_const_charp) {
 }
 
-} // namespace
+void appendToImage(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
+}
 
-bool writePng(const machine::Screen& screen, const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
+void flushNothing(png_structp) {
+}
+
+// The screen as the bytes of a PNG file; false when libpng could not make them.
+bool encodePng(const machine::Screen& screen, std::string& image) {
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, jumpBackQuietly, ignoreWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     std::vector<png_byte> row(static_cast<std::size_t>(screen.width) * 3);
-    volatile bool written = false;
+    volatile bool encoded = false;
     // libpng reports its failures by longjmp; nothing with a destructor is created below it.
     if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
+        png_set_write_fn(png, &image, appendToImage, flushNothing);
         png_set_IHDR(png, info, static_cast<png_uint_32>(screen.width),
                      static_cast<png_uint_32>(screen.height), 8, PNG_COLOR_TYPE_RGB,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -49,21 +50,26 @@ bool writePng(const machine::Screen& screen, const std::string& path, std::strin
             png_write_row(png, row.data());
         }
         png_write_end(png, nullptr);
-        // libpng's own flush ignores a failed write; the stream remembers it.
-        written = std::ferror(file) == 0;
+        encoded = true;
     }
-    // A write that failed inside libpng left its reason in errno.
-    int reason = written ? 0 : errno;
     png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    if (std::fclose(file) != 0 && written) {
-        written = false;
-        reason = errno;
+    return encoded;
+}
+
+} // namespace
+
+// Made whole in memory first, so that the file is written whole or not at all.
+bool writePng(const machine::Screen& screen, const std::string& path, std::string& error) {
+    std::string image;
+    if (!encodePng(screen, image)) {
+        error = "cannot make the image '" + path + "'";
+        return false;
     }
-    if (!written) {
-        error = "cannot write the image '" + path + "'" +
-                (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string());
+    if (!machine::writeWholeFile(path, image, error)) {
+        error = "cannot write the image '" + path + "': " + error;
+        return false;
     }
-    return written;
+    return true;
 }
 
 } // namespace emulator

@@ -8,9 +8,12 @@
 #include "coredll/kernel/FileSystem.h"
 #include "machine/Trace.h"
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a trace write fails with EFBIG and is reported, as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     std::optional<wceload::Options> options = wceload::parseOptions(argc, argv, &error);
     if (!options) {

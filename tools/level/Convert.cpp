@@ -2,6 +2,7 @@
 
 #include "level/LevelEntries.h"
 #include "level/LevelLoader.h"
+#include "machine/WholeFile.h"
 #include "tools/level/Files.h"
 #include "tools/level/LevelFile.h"
 #include "tools/level/LineIndex.h"
@@ -121,7 +122,7 @@ int refuse(std::ostream& err, const std::string& in, const Refusal& refusal) {
 
 int write(const std::string& out, const std::string& bytes, std::ostream& err) {
     std::string error;
-    if (!writeFile(out, bytes, error)) {
+    if (!machine::writeWholeFile(out, bytes, error)) {
         err << "vantrel-level: " << out << ": cannot be written: " << error << '\n';
         return kFileError;
     }

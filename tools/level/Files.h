@@ -1,4 +1,4 @@
-// Whole files in and out, with a reason in words when that fails.
+// Whole files in, with a reason in words when that fails (machine/WholeFile.h writes them).
 #pragma once
 
 #include <cstddef>
@@ -12,7 +12,5 @@ enum class ReadResult { Read, TooLarge, Failed };
 // in words in error ("40000 bytes"). Failed, with the reason in error, when it cannot be read.
 ReadResult readFile(const std::string& path, std::size_t limit, std::string& bytes,
                     std::string& error);
-// Writes bytes as the whole of the file; false with the reason in error when that fails.
-bool writeFile(const std::string& path, const std::string& bytes, std::string& error);
 
 } // namespace level_tool

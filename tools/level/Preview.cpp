@@ -1,6 +1,6 @@
 #include "tools/level/Preview.h"
 
-#include "tools/level/Files.h"
+#include "machine/WholeFile.h"
 #include "tools/level/LevelFile.h"
 
 #include <cerrno>
@@ -54,7 +54,7 @@ bool placeLevel(const fs::path& deviceRoot, const fs::path& realProgram, const s
         error = failed.message();
         return false;
     }
-    return writeFile((beside / "Level-0.txt").string(), bytes, error);
+    return machine::writeWholeFile((beside / "Level-0.txt").string(), bytes, error);
 }
 
 // Runs the program with arguments, without a shell; its exit code, or -1 (error set) when it did

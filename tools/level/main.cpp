@@ -4,6 +4,7 @@
 #include "tools/level/Convert.h"
 #include "tools/level/Preview.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -126,6 +127,8 @@ int runCommand(const CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG and is reported, as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         return badUsage("no command");
     }

@@ -195,6 +195,46 @@ TEST(HeadlessBackend, AnOutputThatCannotBeWrittenWholeFailsTheRunNamingPathAndRe
     }
 }
 
+// Past a file-size limit (ulimit -f, 512-byte blocks) a write fails as on a full disk: one line,
+// exit code 1, and a screenshot or report keeps its earlier bytes with nothing left beside it. The
+// trace is a log written as it goes, so that a run that dies keeps what it traced: it is cut short.
+TEST(HeadlessBackend, AFileSizeLimitFailsTheRunAsAFullDiskDoesAndKeepsTheOldOutput) {
+    struct Case {
+        const char* option;
+        std::string value; // after "1:" for a frame's output
+        std::string old;   // the output's bytes before the run; kept unless empty
+    };
+    const Case cases[] = {
+        {"--screenshot", "shot.png", "an earlier picture"},
+        {"--memory-report", "memory.txt", std::string(510, '#') + '\n'},
+        {"--trace", "trace.jsonl", ""},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::string output = folder.write(c.value, c.old.empty() ? "x" : c.old);
+        const bool framed = std::string(c.option) != "--trace";
+        testing_support::ProgramRun run = testing_support::runProgram(
+            {"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\"", STAND_IN_PROGRAM, "--headless",
+             "--frames", "40", c.option, framed ? "1:" + output : output});
+        const std::string name = framed ? std::string(c.option) + " 1" : c.option;
+        EXPECT_EQ(run.status, 1) << c.option << ": " << run.errorOutput;
+        EXPECT_NE(run.errorOutput.find("emulator: " + name + ": cannot write "), std::string::npos)
+            << run.errorOutput;
+        EXPECT_EQ(run.errorOutput.find(std::strerror(EFBIG)) + std::strlen(strerror(EFBIG)) + 1,
+                  run.errorOutput.size())
+            << "one line: " << run.errorOutput;
+        if (!c.old.empty()) {
+            EXPECT_EQ(testing_support::readFile(output), c.old) << c.option;
+        }
+        int files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(folder.path)) {
+            ++files;
+        }
+        EXPECT_EQ(files, 1) << c.option << ": nothing beside the output";
+    }
+}
+
 TEST(HeadlessBackend, AnOutputNamingAnInputOfTheRunIsRefusedBeforeAnythingIsWritten) {
     namespace fs = std::filesystem;
     TemporaryFolder folder;

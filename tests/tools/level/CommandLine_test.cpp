@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -60,3 +62,20 @@ TEST(CommandLine, OperandsAfterTheDoubleDashAreFiles) {
 }
 
 } // namespace
+
+// Past a file-size limit (ulimit -f, 512-byte blocks) convert fails as on a full disk, keeping the
+// old OUT.
+TEST(CommandLine, AFileSizeLimitIsAFailedWriteAndNoSignal) {
+    testing_support::TemporaryFolder folder;
+    std::string in = folder.write("in", std::string(300, '\n'));
+    std::string out = folder.write("out", "old");
+    testing_support::ProgramRun run =
+        testing_support::runProgram({"/bin/sh", "-c", "ulimit -f 1 && exec \"$0\" \"$@\"",
+                                     VANTREL_LEVEL_PROGRAM, "convert", in, out});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errorOutput, "vantrel-level: " + out + ": cannot be written: File too large\n");
+    EXPECT_EQ(testing_support::readFile(out), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path),
+                            std::filesystem::directory_iterator()),
+              2);
+}

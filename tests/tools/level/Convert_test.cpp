@@ -5,6 +5,7 @@
 #include "tests/support/LevelFile.h"
 #include "tests/support/ProcessTesting.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -159,6 +161,30 @@ TEST(ConvertDeathTest, AFailedWriteLeavesTheOldOutputAsItWas) {
         ++files;
     }
     EXPECT_EQ(files, 2);
+}
+
+// OUT is replaced as the user could write it: its mode stays, and a write-protected one is refused
+// as cp refuses it (machine/WholeFile.h says the rest).
+TEST(Convert, KeepsTheModeOfTheOutputItReplacesAndRefusesOneTheUserCannotWrite) {
+    const std::pair<int, int> cases[] = {{0600, 0}, {0640, 0}, {0444, 2}}; // mode, exit code
+    for (auto [mode, exitCode] : cases) {
+        TemporaryFolder folder;
+        std::string told = testing_support::asPlayer(folder.path, [&, mode = mode] {
+            std::string in = folder.write("in", "R 1 2 3\n");
+            std::string out = folder.write("out", "old");
+            chmod(out.c_str(), static_cast<mode_t>(mode));
+            std::ostringstream err;
+            struct stat status {};
+            const int code = level_tool::convertToLevel(in, out, err);
+            stat(out.c_str(), &status);
+            return std::to_string(code) + " " + std::to_string(status.st_mode & 0777) + " " +
+                   readFile(out) + " " + err.str();
+        });
+        const std::string kept = exitCode == 0 ? utf16le("R 1 2 3\r\n") + " "
+                                               : "old vantrel-level: " + folder.file("out") +
+                                                     ": cannot be written: Permission denied\n";
+        EXPECT_EQ(told, std::to_string(exitCode) + " " + std::to_string(mode) + " " + kept);
+    }
 }
 
 TEST(Convert, WritesThroughALinkAndIntoADevice) {
