@@ -7,6 +7,7 @@
 #include "Options.h"
 #include "OutputFailures.h"
 
+#include "machine/StandardOutput.h"
 #include "machine/Trace.h"
 
 #include <windows.h>
@@ -62,12 +63,12 @@ int main(int argc, char** argv) {
     if (!emulator::parseOptions(argc, argv, options, error)) {
         return fail(program, error);
     }
-    if (options.help) {
-        std::fputs(emulator::usage(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::puts("vantrel " VANTREL_VERSION);
+    if (options.help || options.version) {
+        std::fputs(options.help ? emulator::usage() : "vantrel " VANTREL_VERSION "\n", stdout);
+        if (!machine::standardOutputWritten(error)) {
+            std::fprintf(stderr, "%s: standard output: %s\n", program.c_str(), error.c_str());
+            return emulator::kOutputFailed;
+        }
         return 0;
     }
     emulator::catchCloseSignals();

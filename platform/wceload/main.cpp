@@ -6,6 +6,7 @@
 #include "SetupRun.h"
 
 #include "coredll/kernel/FileSystem.h"
+#include "machine/StandardOutput.h"
 #include "machine/Trace.h"
 
 #include <csignal>
@@ -22,6 +23,10 @@ int main(int argc, char* argv[]) {
     }
     if (options->help) {
         std::fputs(wceload::usage, stdout);
+        if (!machine::standardOutputWritten(error)) {
+            std::fprintf(stderr, "wceload: standard output: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     coredll::setDeviceRoot(options->deviceRoot);

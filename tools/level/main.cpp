@@ -1,5 +1,6 @@
 // vantrel-level: the level maker's commands. Parses the command line and hands over to one of
 // them; see usage() for what each does.
+#include "machine/StandardOutput.h"
 #include "tools/level/Check.h"
 #include "tools/level/Convert.h"
 #include "tools/level/Preview.h"
@@ -124,11 +125,7 @@ int runCommand(const CommandLine& line) {
                                     std::cerr);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // Past a file-size limit a write fails with EFBIG and is reported, as a full disk is.
-    std::signal(SIGXFSZ, SIG_IGN);
+int runProgram(int argc, char** argv) {
     if (argc < 2) {
         return badUsage("no command");
     }
@@ -155,4 +152,22 @@ int main(int argc, char** argv) {
         return 0;
     }
     return runCommand(line);
+}
+
+// What went to standard output must have reached it: a report nobody received is no success.
+int delivered(int exitCode) {
+    std::string error;
+    if (!machine::standardOutputWritten(error)) {
+        std::cerr << "vantrel-level: standard output: " << error << '\n';
+        return kBadUsage;
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Past a file-size limit a write fails with EFBIG and is reported, as a full disk is.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return delivered(runProgram(argc, argv));
 }

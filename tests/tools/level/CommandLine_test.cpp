@@ -79,3 +79,37 @@ TEST(CommandLine, AFileSizeLimitIsAFailedWriteAndNoSignal) {
                             std::filesystem::directory_iterator()),
               2);
 }
+
+// Standard output that cannot be written (a full disk, a closed descriptor) fails the command, with
+// the reason on standard error: the tool's report, and every program's help and version.
+TEST(CommandLine, EveryProgramFailsWhenItsStandardOutputCannotBeWritten) {
+    const std::string level =
+        std::string(std::getenv("VANTREL_SOURCE_DIR")) + "/resources/Level-0.txt";
+    struct Case {
+        std::vector<std::string> command;
+        const char* name;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{VANTREL_LEVEL_PROGRAM, "check", level}, "vantrel-level", 2},
+        {{VANTREL_LEVEL_PROGRAM, "--help"}, "vantrel-level", 2},
+        {{VANTREL_LEVEL_PROGRAM, "convert", "--help"}, "vantrel-level", 2},
+        {{VANTREL_LEVEL_PROGRAM, "--version"}, "vantrel-level", 2},
+        {{VANTREL_PROGRAM, "--help"}, "vantrel", 1},
+        {{VANTREL_PROGRAM, "--version"}, "vantrel", 1},
+        {{WCELOAD, "--help"}, "wceload", 1},
+    };
+    const std::pair<const char*, const char*> outputs[] = {
+        {"> /dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const Case& c : cases) {
+        for (auto [redirection, reason] : outputs) {
+            std::vector<std::string> arguments = {"/bin/sh", "-c",
+                                                  std::string("exec \"$0\" \"$@\" ") + redirection};
+            arguments.insert(arguments.end(), c.command.begin(), c.command.end());
+            testing_support::ProgramRun run = testing_support::runProgram(arguments);
+            EXPECT_EQ(run.status, c.exitCode) << c.command[1] << ' ' << redirection;
+            EXPECT_EQ(run.errorOutput, std::string(c.name) + ": standard output: " + reason + "\n")
+                << c.command[1] << ' ' << redirection;
+        }
+    }
+}
