@@ -134,7 +134,7 @@ int write(const std::string& out, const std::string& bytes, std::ostream& err) {
 int convertToLevel(const std::string& in, const std::string& out, std::ostream& err) {
     std::string source;
     std::string error;
-    switch (readFile(in, kLargestSource, source, error)) {
+    switch (readFile(in, kLargestSource, source, error, Source::Text)) {
     case ReadResult::Failed:
         err << "vantrel-level: " << in << ": cannot be read: " << error << '\n';
         return kFileError;

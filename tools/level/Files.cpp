@@ -1,47 +1,79 @@
 #include "tools/level/Files.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace level_tool {
+namespace {
+
+// What a file that is not a regular one is, in words.
+std::string kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a FIFO";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return S_ISCHR(mode) || S_ISBLK(mode) ? "a device" : "not a regular file";
+}
+
+bool readAll(int descriptor, std::size_t limit, std::string& bytes) {
+    bytes.assign(limit + 1, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = read(descriptor, bytes.data() + done, bytes.size() - done);
+        if (count == 0) {
+            break;
+        }
+        if (count < 0 && errno != EINTR) {
+            return false;
+        }
+        done += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    bytes.resize(done);
+    return true;
+}
+
+} // namespace
 
 // The size is looked at first, so a huge file costs nothing; reading one byte past the limit
-// catches a file that grew meanwhile, or one whose size the system does not tell (a pipe).
+// catches a file that grew meanwhile, or one whose size the system does not tell (a pipe). A
+// level is opened without waiting, so that a FIFO with no writer is refused at once.
 ReadResult readFile(const std::string& path, std::size_t limit, std::string& bytes,
-                    std::string& error) {
+                    std::string& error, Source source) {
+    const bool level = source == Source::Level;
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | (level ? O_NONBLOCK : 0));
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
+    if (descriptor < 0 || fstat(descriptor, &status) != 0) {
         error = std::strerror(errno);
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
         return ReadResult::Failed;
     }
+    ReadResult result = ReadResult::Read;
     if (S_ISDIR(status.st_mode)) {
         error = "a folder, not a file";
-        return ReadResult::Failed;
-    }
-    if (S_ISREG(status.st_mode) && static_cast<unsigned long long>(status.st_size) > limit) {
+        result = ReadResult::Failed;
+    } else if (level && !S_ISREG(status.st_mode)) {
+        error = kindOf(status.st_mode) + ": the game reads its level only from a regular file";
+        result = ReadResult::Failed;
+    } else if (S_ISREG(status.st_mode) && static_cast<unsigned long long>(status.st_size) > limit) {
         error = std::to_string(status.st_size) + " bytes";
-        return ReadResult::TooLarge;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+        result = ReadResult::TooLarge;
+    } else if ((level && fcntl(descriptor, F_SETFL, 0) != 0) ||
+               !readAll(descriptor, limit, bytes)) {
         error = std::strerror(errno);
-        return ReadResult::Failed;
-    }
-    bytes.assign(limit + 1, '\0');
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
-        error = "a read error";
-        return ReadResult::Failed;
-    }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-    if (bytes.size() > limit) {
+        result = ReadResult::Failed;
+    } else if (bytes.size() > limit) {
         error = "more than " + std::to_string(limit) + " bytes";
-        return ReadResult::TooLarge;
+        result = ReadResult::TooLarge;
     }
-    return ReadResult::Read;
+    close(descriptor);
+    return result;
 }
 
 } // namespace level_tool

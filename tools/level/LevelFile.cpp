@@ -20,7 +20,7 @@ bool layOutText(LevelFile& file) {
 }
 
 bool readLevelFile(const std::string& path, LevelFile& file, std::string& error) {
-    switch (readFile(path, kLargestLevelFile, file.bytes, error)) {
+    switch (readFile(path, kLargestLevelFile, file.bytes, error, Source::Level)) {
     case ReadResult::Failed:
         return false;
     case ReadResult::TooLarge:

@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -186,6 +189,15 @@ TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
 TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
     TemporaryFolder folder;
     std::string oversized = folder.write("big.txt", std::string(kLargestLevelFile + 1, ' '));
+    // The game opens only regular files, so it starts with an empty field on a FIFO, with or
+    // without a writer (one that would block a reader waiting for it).
+    std::string lonely = folder.file("lonely.fifo");
+    std::string fed = folder.file("fed.fifo");
+    ASSERT_EQ(mkfifo(lonely.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(fed.c_str(), 0600), 0);
+    const int writer = open(fed.c_str(), O_RDWR | O_NONBLOCK);
+    const std::string bubble = utf16le(u"R 1 2 3");
+    ASSERT_EQ(write(writer, bubble.data(), bubble.size()), static_cast<ssize_t>(bubble.size()));
     struct Case {
         const char* what;
         std::string path;
@@ -200,6 +212,10 @@ TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
         {"a folder", folder.file(""), 2, "cannot be read: a folder"},
         {"above the largest level", oversized, 2,
          "cannot be read: 32769 bytes: the game reads no level file larger than 32768 bytes"},
+        {"a FIFO without a writer", lonely, 2,
+         "cannot be read: a FIFO: the game reads its level only from a regular file"},
+        {"a FIFO with a writer", fed, 2, "cannot be read: a FIFO"},
+        {"a device", "/dev/zero", 2, "cannot be read: a device"},
     };
     for (const Case& c : cases) {
         Report report = check(c.path);
@@ -211,6 +227,7 @@ TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {
                 << c.what;
         }
     }
+    close(writer);
 }
 
 } // namespace

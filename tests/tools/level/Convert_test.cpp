@@ -16,6 +16,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +138,27 @@ TEST(Convert, AnInputThatCannotBeReadOrAnOutputThatCannotBeWrittenIsExitCodeTwo)
         EXPECT_EQ(how(in, folder.file("no/such/folder/out"), err), 2);
         EXPECT_NE(err.str().find("out: cannot be written: No such file"), std::string::npos);
     }
+}
+
+// A level comes from a regular file only, as the game reads it, and a FIFO is refused without
+// waiting for a writer; UTF-8 text may come from a pipe.
+TEST(Convert, ReadsALevelOnlyFromARegularFileButTextAlsoFromAPipe) {
+    TemporaryFolder folder;
+    std::string fifo = folder.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream err;
+    EXPECT_EQ(level_tool::convertToUtf8(fifo, folder.file("out"), err), 2);
+    EXPECT_EQ(err.str(), "vantrel-level: " + fifo +
+                             ": cannot be read: a FIFO: the game reads its level only from a "
+                             "regular file\n");
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], "R 1 2 3\n", 8), 8);
+    close(ends[1]);
+    const std::string pipeEnd = "/proc/self/fd/" + std::to_string(ends[0]);
+    EXPECT_EQ(level_tool::convertToLevel(pipeEnd, folder.file("out"), err), 0) << err.str();
+    EXPECT_EQ(readFile(folder.file("out")), utf16le("R 1 2 3\r\n"));
+    close(ends[0]);
 }
 
 // Converts with files limited to 8 bytes; exits 0 when convert refused and out kept its bytes.
