@@ -172,6 +172,13 @@ int convertToUtf8(const std::string& in, const std::string& out, std::ostream& e
         return kFileError;
     }
     std::u16string_view level(file.text.get(), file.bytes.size() / 2);
+    // The game reads a mark there as part of the first entry; convert drops one there, as editors
+    // write it.
+    if (level.substr(0, 1) == u"\xFEFF") {
+        return refuse(err, in,
+                      {1, "a byte-order mark at the start: the game reads it as part of the first "
+                          "entry, but convert would drop it coming back"});
+    }
     std::string text;
     Refusal refusal;
     if (!utf8FromLevel(level, text, refusal)) {

@@ -15,7 +15,7 @@ namespace level_tool {
 // entry. Entries the game will cut at the 63rd unit are converted, with a warning.
 int convertToLevel(const std::string& in, const std::string& out, std::ostream& err);
 // Every line end must be CR LF: a CR or an LF alone would come back as CR LF, which the game
-// splits otherwise.
+// splits otherwise. A byte-order mark at the start would not come back at all.
 int convertToUtf8(const std::string& in, const std::string& out, std::ostream& err);
 
 } // namespace level_tool

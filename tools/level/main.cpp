@@ -42,8 +42,9 @@ Commands:
 
 Options:
   --to-utf8        convert the level IN back to UTF-8 text with LF line ends; refuses a
-                   CR or LF alone (it would come back as CR LF), a NUL, a lone surrogate
-                   or an odd number of bytes
+                   CR or LF alone (it would come back as CR LF), a byte-order mark at the
+                   start (it would not come back), a NUL, a lone surrogate or an odd
+                   number of bytes
   --screen WxH     preview on a screen of W x H pixels (default 240x320)
   --help           show this help and exit
   --version        show the version and exit

@@ -62,6 +62,8 @@ TEST(Convert, MakesAnyLineEndsCrLfAndComesBackWithLf) {
          u"1 1 2 3\r\n\xD83D\xDE00 4 5 6",
          "\xC3\x84"
          "1 1 2 3\n\xF0\x9F\x98\x80 4 5 6"},
+        {"a byte-order mark after the start stays", "R\xEF\xBB\xBF 1 2 3", u"R\xFEFF 1 2 3",
+         "R\xEF\xBB\xBF 1 2 3"},
         {"an empty file", "", u"", ""},
     };
     for (const Case& c : cases) {
@@ -107,6 +109,10 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
         {"a level above the largest", false, std::string(kLargestLevelFile / 2 - 1, ' ') + "\n",
          " cannot convert: 32770 bytes as a level: the game reads no level file larger than "
          "32768 bytes"},
+        {"a byte-order mark at the start, which would not come back", true,
+         utf16le(u"\xFEFF"
+                 u"ABCD 32 32 1\r\nB 96 32 2"),
+         "1: cannot convert: a byte-order mark at the start"},
         {"a CR alone", true, utf16le(u"R 1 2 3\r\nG 4 5 6\rB"),
          "2: cannot convert: a CR without LF"},
         {"an LF alone", true, utf16le(u"R 1 2 3\nG"), "1: cannot convert: an LF without CR"},
