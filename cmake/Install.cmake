@@ -16,22 +16,23 @@ if(WIN32 OR EMSCRIPTEN)
   set(vantrel_installs_program_folder FALSE)
 endif()
 
-# The way from the games' commands to the program's folder: the link's target, and the default
-# RPATH by which any other program installed beside the link (or in the GNU bindir, as deep under
-# the prefix) finds the platform's libraries.
+# The way from the games' commands to the program's folder: the target of each command's link.
 file(RELATIVE_PATH vantrel_games_to_program ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}
      ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
-set(CMAKE_INSTALL_RPATH "$ORIGIN/${vantrel_games_to_program}")
 
 # vantrel_install_in_program_folder([TARGETS <targets...>] [FILES <files...>])
-# Each installed binary finds its neighbours through a relative RPATH, wherever the folder is put.
+# Each installed binary finds its neighbours through the RPATH $ORIGIN alone, wherever the folder
+# is put. It is linked with that RPATH in the build too (bin/ holds the same neighbours): an RPATH
+# rewritten at install time is padded in the build with empty entries, and an empty entry is the
+# current folder, from which a program started in a downloaded level's folder would load code.
 function(vantrel_install_in_program_folder)
   cmake_parse_arguments(I "" "" "TARGETS;FILES" ${ARGN})
   if(NOT vantrel_installs_program_folder)
     return()
   endif()
   if(I_TARGETS)
-    set_target_properties(${I_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(${I_TARGETS} PROPERTIES INSTALL_RPATH "$ORIGIN"
+                                                  BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${I_TARGETS} RUNTIME DESTINATION ${VANTREL_INSTALL_PROGRAMDIR}
                                  LIBRARY DESTINATION ${VANTREL_INSTALL_PROGRAMDIR})
   endif()
@@ -42,7 +43,8 @@ endfunction()
 
 # vantrel_install_game_link(<program target>)
 # <gamesdir>/<name>: a relative link to the program in its folder. Started through it, the program
-# still finds its folder, since the kernel resolves the link for /proc/self/exe.
+# still finds its folder and its libraries, since the kernel resolves the link for /proc/self/exe.
+# The commands that go with the game install the same way: the program in the folder, the link.
 function(vantrel_install_game_link target)
   if(NOT vantrel_installs_program_folder)
     return()

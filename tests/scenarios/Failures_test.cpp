@@ -210,6 +210,15 @@ TEST(Failures, ALevelFileMissingOnARestartKeepsTheBoard) {
     EXPECT_EQ(spriteBlits(kept, 29).size(), spriteBlits(reloaded, 29).size() + 1);
 }
 
+// The copy of the program finds its libraries beside it, as the built program does.
+void linkLibrariesBeside(const std::filesystem::path& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(VANTREL_PROGRAM).parent_path())) {
+        if (entry.path().extension() == ".so")
+            std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+    }
+}
+
 // A program in a host folder whose name the device's path form cannot carry gets no module name,
 // so it loads no level: not its own, and not that of the folder its device path would name. A
 // folder it can carry loads the program's own level (its bubble and the launcher bubble).
@@ -235,6 +244,7 @@ TEST(Failures, AProgramFolderWithoutADevicePathLoadsNoLevel) {
         testing_support::writeFile(lookalike / "Level-0.txt",
                                    testing_support::utf16le("b 96 32 2\r\nb 160 32 2\r\n"));
         std::filesystem::copy_file(VANTREL_PROGRAM, home / "vantrel");
+        linkLibrariesBeside(home);
         Outcome run =
             runTraced((home / "vantrel").string(), {"--headless", "--frames", "3"}, folder);
         EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;

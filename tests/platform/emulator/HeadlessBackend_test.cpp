@@ -246,9 +246,7 @@ TEST(HeadlessBackend, AnOutputNamingAnInputOfTheRunIsRefusedBeforeAnythingIsWrit
     fs::copy_file(STAND_IN_PROGRAM, program);
     fs::path library = base / "lib" / "libHandsetSdk_1.so";
     fs::create_directories(library.parent_path());
-    fs::copy_file(fs::path(STAND_IN_PROGRAM).parent_path().parent_path() / "lib" /
-                      library.filename(),
-                  library);
+    fs::copy_file(fs::path(STAND_IN_PROGRAM).parent_path() / library.filename(), library);
     // The device's view of the program's folder, with a data file beside the program.
     fs::path root = base / "device";
     fs::path beside = root / program.parent_path().relative_path() / "Data.txt";
