@@ -31,6 +31,9 @@ struct DeviceProfile {
     SmiHapticsCapabilities hapticsCapabilities{16, 250, 1, 1};
     // Lying flat, screen up.
     SmiAccelerometerVector accelerometerVector{0.0f, 0.0f, -1.0f};
+    // False while the sensor has no reading to give (a page whose aim comes from a finger that is
+    // lifted): a vector read then fails as a device failure, and the caller keeps its aim.
+    bool accelerometerReading = true;
     std::set<std::uint32_t> wheelScanCodes{kWheelUpScanCode, kWheelDownScanCode};
 
     // Written by the SDK calls.

@@ -47,13 +47,15 @@ async function setHidden(page, hidden) {
 
 // At each frame: the page and the native script get the same input at the start of that frame
 // interval (native taps are in client coordinates, 26 pixels below the screen's top).
+const upright = [0, 9.80665, 0];
+const motionEvent = page => ([x, y, z]) => page.evaluate(([x, y, z]) => window.dispatchEvent(new DeviceMotionEvent(
+  'devicemotion', {accelerationIncludingGravity: {x, y, z}, interval: 16})), [x, y, z]);
 const steps = [
-  {frame: 1},
+  // Held upright, the sensor reads from the start, as the native accelerometer does.
+  {frame: 1, native: `tilt ${tiltFromMotion(...upright)}`, act: page => motionEvent(page)(upright)},
   {frame: 5, native: 'key RIGHT', act: page => page.keyboard.press('ArrowRight')},
   {frame: 10, native: 'key RETURN', act: page => page.keyboard.press('Enter')},
-  {frame: 30, native: `tilt ${tiltFromMotion(...motion)}`,
-   act: page => page.evaluate(([x, y, z]) => window.dispatchEvent(new DeviceMotionEvent(
-     'devicemotion', {accelerationIncludingGravity: {x, y, z}, interval: 16})), motion)},
+  {frame: 30, native: `tilt ${tiltFromMotion(...motion)}`, act: page => motionEvent(page)(motion)},
   {frame: 40, native: 'tap 120 124', act: async page => page.mouse.click(...await pagePoint(page, 120, 150))},
   {frame: 60, native: 'tap 60 174', act: async page => page.touchscreen.tap(...await pagePoint(page, 60, 200))},
   {frame: 80, native: 'softkey right', act: async page => page.touchscreen.tap(...await pagePoint(page, 180, 307))},
@@ -67,13 +69,25 @@ const steps = [
 ];
 
 // The native run of the same input, with a screenshot after the frame before each step.
-function nativeScreenshots(folder) {
+function nativeScreenshots(folder, steps, options = []) {
   const script = steps.filter(s => s.native).map(s => `${s.frame} ${s.native}`).join('\n') + '\n';
   fs.writeFileSync(path.join(folder, 'script.txt'), script);
   const shots = steps.flatMap(s => ['--screenshot', `${s.frame - 1}:${path.join(folder, `${s.frame - 1}.png`)}`]);
-  execFileSync(nativeProgram, ['--headless', '--frames', '400', '--script', path.join(folder, 'script.txt'), ...shots],
-               {stdio: 'inherit'});
+  execFileSync(nativeProgram, ['--headless', '--frames', '400', '--script', path.join(folder, 'script.txt'),
+                               ...options, ...shots], {stdio: 'inherit'});
   return frame => readPng(fs.readFileSync(path.join(folder, `${frame}.png`)));
+}
+
+// A browser context emulating a touch phone, with the site (or another folder) served on a free
+// port (context.url).
+async function phone(t, device, folder = site) {
+  const server = await serveFolder(folder);
+  t.after(() => server.close());
+  const browser = await launchChromium();
+  t.after(() => browser.close());
+  const context = await browser.newContext({isMobile: true, hasTouch: true, ...device});
+  context.url = server.url;
+  return context;
 }
 
 async function canvasPicture(page) {
@@ -89,39 +103,32 @@ async function canvasPicture(page) {
   return {width, height, rgb};
 }
 
-// A browser context emulating a touch phone, with the site (or another folder) served on a free
-// port (context.url).
-async function phone(t, device, folder = site) {
-  const server = await serveFolder(folder);
-  t.after(() => server.close());
-  const browser = await launchChromium();
-  t.after(() => browser.close());
-  const context = await browser.newContext({isMobile: true, hasTouch: true, ...device});
-  context.url = server.url;
-  return context;
-}
-
-test('the page plays as the native headless emulator does, step for step', async t => {
+// Opens the page on the stepped clock and plays the steps: at each one the canvas must equal the
+// native screenshot of the same moment, then the step's input goes to the page.
+async function playAlong(t, context, steps, nativeOptions) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-page-'));
   t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
-  const expected = nativeScreenshots(folder);
-
-  const context = await phone(t, {viewport: {width: 360, height: 640}, deviceScaleFactor: 1});
+  const expected = nativeScreenshots(folder, steps, nativeOptions);
   await context.addInitScript(() => { window.Module = {vantrelStepped: true}; });
   const page = await context.newPage();
   const problems = [];
   page.on('pageerror', error => problems.push(error.message));
   await page.goto(`${context.url}/index.html`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
-
   for (const step of steps) {
     await page.evaluate(frame => Module.vantrelStep(frame), step.frame);
     const shown = await canvasPicture(page);
     const diff = difference(shown, expected(step.frame - 1));
     assert.deepStrictEqual(diff, {count: 0, box: null},
-                           `canvas at frame ${step.frame} differs from the native screenshot`);
+                           `canvas at frame ${step.frame} differs from the native screenshot: ${JSON.stringify(diff)}`);
     if (step.act) await step.act(page);
   }
+  return {page, problems};
+}
+
+test('the page plays as the native headless emulator does, step for step', async t => {
+  const context = await phone(t, {viewport: {width: 360, height: 640}, deviceScaleFactor: 1});
+  const {page, problems} = await playAlong(t, context, steps);
 
   // The program has ended: the end screen offers a new start, which loads the page afresh.
   await page.locator('#ended').waitFor({state: 'visible'});
@@ -129,6 +136,58 @@ test('the page plays as the native headless emulator does, step for step', async
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
   assert.ok(await page.locator('#ended').isHidden());
   assert.deepStrictEqual(problems, []);
+});
+
+// A finger through the browser's own input (CDP): down at the first point, through the others,
+// up at the last. Points are screen pixels.
+async function finger(page, points) {
+  const at = await Promise.all(points.map(([x, y]) => pagePoint(page, x, y)));
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, [x, y]) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: x === undefined ? [] : [{x, y}]});
+  await send('touchStart', at[0]);
+  for (const point of at.slice(1)) await send('touchMove', point);
+  await send('touchEnd', []);
+  await cdp.detach();
+}
+
+// The vector the backend makes of a finger at screen pixel (x, y) on a width x height screen at
+// rotation 0: from the aim's pivot (in the work area between the 26-pixel bars) towards the
+// finger, in single precision.
+function tiltTowards(x, y, width, height) {
+  const f = Math.fround;
+  const top = 26, areaWidth = f(width), areaHeight = f(height - 52);
+  const side = areaWidth < areaHeight ? areaWidth : areaHeight;
+  const pivotX = f(f(0) + f(areaWidth / 2));
+  const pivotY = f(f(f(top) + f(f(areaHeight + side) / 2)) - f(side / 16));
+  const right = f(x - pivotX);
+  let up = f(pivotY - y);
+  if (up < f(1e-3)) up = f(1e-3);
+  const length = f(Math.sqrt(f(f(right * right) + f(up * up))));
+  return [f(-right / length), f(up / length), 0].map(v => v.toPrecision(9)).join(' ');
+}
+
+test('a finger aims by dragging and fires by tapping; without a reading the keys steer', async t => {
+  const context = await phone(t, {viewport: {width: 375, height: 667}, deviceScaleFactor: 2});
+  const {problems} = await playAlong(t, context, [
+    {frame: 1},
+    // Keys steer while nothing reads the sensor; a tap without a drag fires.
+    {frame: 5, native: 'key LEFT', act: page => page.keyboard.press('ArrowLeft')},
+    {frame: 6, native: 'key LEFT', act: page => page.keyboard.press('ArrowLeft')},
+    {frame: 10, native: 'tap 150 154', act: page => finger(page, [[150, 180]])},
+    {frame: 40},
+  ]);
+  assert.deepStrictEqual(problems, []);
+
+  // A drag aims at the finger and fires nothing; the aim stays where the finger left it.
+  const context2 = await phone(t, {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625});
+  const dragged = await playAlong(t, context2, [
+    {frame: 1},
+    {frame: 5, native: `tilt ${tiltTowards(40, 120, screenWidth, 320)}`,
+     act: page => finger(page, [[120, 200], [100, 170], [70, 140], [40, 120]])},
+    {frame: 20, native: 'tap 200 74', act: page => finger(page, [[200, 100], [202, 101]])},
+    {frame: 50},
+  ]);
+  assert.deepStrictEqual(dragged.problems, []);
 });
 
 test('a visitor\'s link cannot switch on the test clock', async t => {
@@ -215,4 +274,47 @@ test('a new build\'s worker replaces the old cache whole, at a fresh start', asy
   assert.strictEqual(before.length, 1);
   assert.strictEqual(after.length, 1);
   assert.notStrictEqual(after[0], before[0]);
+});
+
+test('a phone player\'s basics: the screen kept awake in play, the tilt switch kept, a first hint', async t => {
+  const context = await phone(t, {viewport: {width: 375, height: 667}, deviceScaleFactor: 2});
+  // The browser's wake lock, recorded.
+  await context.addInitScript(() => {
+    window.wakeLog = [];
+    Object.defineProperty(navigator, 'wakeLock', {configurable: true, value: {
+      request: type => {
+        wakeLog.push(`request ${type}`);
+        return Promise.resolve({release: () => { wakeLog.push('release'); return Promise.resolve(); }});
+      },
+    }});
+  });
+  const page = await context.newPage();
+  await page.goto(`${context.url}/`);
+  await started(page);
+  assert.ok(await page.locator('#hint').isVisible());
+  assert.match(await page.locator('#hint').textContent(), /drag to aim, tap to fire/);
+  await page.waitForFunction(() => wakeLog.length === 1);
+  await setHidden(page, true);
+  await page.waitForFunction(() => wakeLog.length === 2);
+  await setHidden(page, false);
+  await page.waitForFunction(() => wakeLog.length === 3);
+  assert.deepStrictEqual(await page.evaluate(() => wakeLog), ['request screen', 'release', 'request screen']);
+
+  const tilt = page.locator('#tilt-switch');
+  assert.strictEqual(await tilt.getAttribute('aria-pressed'), 'true');
+  await tilt.tap();
+  assert.strictEqual(await tilt.getAttribute('aria-pressed'), 'false');
+  assert.strictEqual(await page.evaluate(() => Module.vantrelTiltOn), false);
+
+  // The next visit: tilt stays off, and the hint has been seen.
+  await page.reload();
+  await started(page);
+  assert.strictEqual(await tilt.getAttribute('aria-pressed'), 'false');
+  assert.strictEqual(await page.evaluate(() => Module.vantrelTiltOn), false);
+  assert.ok(await page.locator('#hint').isHidden());
+
+  // At the end the lock goes.
+  await page.keyboard.press('Control+KeyQ');
+  await page.locator('#ended').waitFor({state: 'visible'});
+  assert.strictEqual(await page.evaluate(() => wakeLog[wakeLog.length - 1]), 'release');
 });

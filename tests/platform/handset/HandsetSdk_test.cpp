@@ -63,6 +63,13 @@ TEST_F(HandsetSdk, VectorIsTheProfilesCurrentOneAndNeedsAnAccelerometer) {
     EXPECT_EQ(vector.y, -0.5f);
     EXPECT_EQ(trace.lines().back(),
               R"({"call":"SmiAccelerometerGetVector","args":[[0.25,-0.5,1]],"result":0})");
+
+    // Present but with no reading: the read fails and hands back no vector.
+    deviceProfile().accelerometerReading = false;
+    EXPECT_EQ(SmiAccelerometerGetVector(&vector), SMI_ERROR_DEVICE_FAILURE);
+    EXPECT_EQ(vector.y, 0.0f);
+    deviceProfile().accelerometerReading = true;
+    EXPECT_EQ(SmiAccelerometerGetVector(&vector), SMI_SUCCESS);
 }
 
 TEST_F(HandsetSdk, WheelKeyIsRecognisedByScanCode) {

@@ -16,16 +16,19 @@ void vantrel_page_present(const std::uint32_t* pixels, int width, int height);
 void vantrel_page_set_title(const char* utf8);
 // How the page is turned from the device's natural orientation: 0, 90, 180 or 270 degrees.
 int vantrel_page_orientation();
-// Whether the page runs on a device that may report its motion (a touch device with the motion
-// API); the program then finds an accelerometer. Where the browser asks first, the page offers
-// a one-tap "enable tilt".
-int vantrel_page_has_motion_sensor();
+// Whether the page runs on a touch device, where tilt or a dragging finger aims; the program then
+// finds an accelerometer. Where the browser asks before it reports motion, the page offers a
+// one-tap "enable tilt".
+int vantrel_page_has_touch();
 // Calls back with each motion reading (accelerationIncludingGravity, m/s^2 in the device's frame)
 // whose three parts are all present and finite; the motion API of html5.h would report an absent
 // part as 0.
 void vantrel_page_listen_to_motion(void (*reading)(double x, double y, double z));
-// The canvas position (CSS pixels from its top left) in screen pixels; false outside it.
+// The canvas position (CSS pixels from its top left) in screen pixels, also outside the canvas
+// (within +-2^20); false outside it, or when the canvas is not shown (x, y then unset).
 int vantrel_page_screen_point(double cssX, double cssY, int* x, int* y);
+// Whether the player lets tilt aim (the page's switch); off, motion readings are not reported.
+int vantrel_page_tilt_on();
 // Whether a test harness asked for the stepped clock (see page.js): the clock then moves only as
 // far as the page lets it, which makes a browser run repeat a headless run frame for frame.
 int vantrel_page_stepped();

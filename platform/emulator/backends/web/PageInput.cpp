@@ -16,6 +16,8 @@ constexpr int kPadRight = 15;
 
 std::vector<PageInput> queued;
 bool padPressed[3] = {false, false, false};
+bool following = false; // a finger is down
+long followed = 0;      // its identifier
 
 void queueKey(DeviceKey key, bool control) {
     PageInput input{PageInput::Kind::Key};
@@ -48,16 +50,51 @@ EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
     return EM_TRUE;
 }
 
+void queueFinger(PageInput::Kind kind, const EmscriptenTouchPoint& touch, bool cancelled) {
+    PageInput input{kind};
+    input.cancelled = cancelled;
+    bool onScreen = vantrel_page_screen_point(touch.targetX, touch.targetY, &input.x, &input.y);
+    if (onScreen || kind != PageInput::Kind::FingerDown)
+        queued.push_back(input);
+    else
+        following = false;
+}
+
 // Taken, so the browser neither scrolls nor zooms nor sends the mouse events of a tap after it.
+// The first finger down is followed until it lifts; others tap.
 EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
-        if (event->touches[i].isChanged)
-            queueTap(event->touches[i].targetX, event->touches[i].targetY);
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (!touch.isChanged)
+            continue;
+        if (following) {
+            queueTap(touch.targetX, touch.targetY);
+            continue;
+        }
+        following = true;
+        followed = touch.identifier;
+        queueFinger(PageInput::Kind::FingerDown, touch, false);
     }
     return EM_TRUE;
 }
 
-EM_BOOL onTouchOther(int, const EmscriptenTouchEvent*, void*) {
+EM_BOOL onTouchMove(int, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (following && touch.isChanged && touch.identifier == followed)
+            queueFinger(PageInput::Kind::FingerMove, touch, false);
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL onTouchEnd(int type, const EmscriptenTouchEvent* event, void*) {
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& touch = event->touches[i];
+        if (following && touch.isChanged && touch.identifier == followed) {
+            queueFinger(PageInput::Kind::FingerUp, touch, type == EMSCRIPTEN_EVENT_TOUCHCANCEL);
+            following = false;
+        }
+    }
     return EM_TRUE;
 }
 
@@ -92,8 +129,9 @@ void listenToPage() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, onMouseDown);
     emscripten_set_touchstart_callback(kCanvas, nullptr, EM_TRUE, onTouchStart);
-    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouchOther);
-    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchOther);
+    emscripten_set_touchmove_callback(kCanvas, nullptr, EM_TRUE, onTouchMove);
+    emscripten_set_touchend_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
+    emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, onTouchEnd);
     emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, onWheel);
     vantrel_page_listen_to_motion(onMotion);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, onVisibility);

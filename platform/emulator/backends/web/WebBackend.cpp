@@ -2,11 +2,12 @@
 // (asyncify turns the wait into a return to the browser's event loop), where the page's events
 // are queued; they are delivered to the window system when the program idles next.
 //
-// Under a test harness that asks for it, the page runs the program on the virtual clock instead, as far as the page
-// allows: a test moves it frame by frame and sends real page events in between, so the canvas
-// must show what the native headless emulator's screenshot of the same moment shows.
+// Under a test harness that asks for it, the page runs the program on the virtual clock instead, as
+// far as the page allows: a test moves it frame by frame and sends real page events in between, so
+// the canvas must show what the native headless emulator's screenshot of the same moment shows.
 #include "Page.h"
 #include "PageInput.h"
+#include "TouchAim.h"
 
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
@@ -33,6 +34,7 @@ constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a 
 constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
 constexpr std::int64_t kYieldMicroseconds = 1000;        // Sleep(0) on the virtual clock
 constexpr int kSteppedPollMilliseconds = 2;
+constexpr int kDragPixels = 8; // a finger that moves less still taps
 
 struct PageRun {
     bool stepped = false;
@@ -40,6 +42,11 @@ struct PageRun {
     int rotation = 0;
     std::int64_t lastPresent = -kPresentMicroseconds;
     std::u16string shownTitle;
+    web::TouchAim touch{kDragPixels};
+    // Where the sensor's reading comes from: a finger that dragged (until a key or a motion
+    // reading takes over), else motion readings while tilt is on; with neither, there is none.
+    bool fingerAims = false;
+    bool motionArrived = false;
 };
 
 PageRun* run = nullptr;
@@ -69,14 +76,45 @@ void presentIfDue() {
 // of the screen as the user sees it, where only the roll steers, and handed back in the device's.
 void applyMotion(const float metresPerSecondSquared[3]) {
     handset::DeviceProfile& profile = handset::deviceProfile();
-    if (!profile.hasAccelerometer)
+    if (!profile.hasAccelerometer || run->touch.dragging())
         return;
+    run->fingerAims = false;
+    run->motionArrived = true;
     int rotation = coredll::displayRotation();
     Vector3 device{metresPerSecondSquared[0], metresPerSecondSquared[1], metresPerSecondSquared[2]};
     Vector3 screenReading = deviceFrameFromScreenFrame(device, (360 - rotation) % 360);
     const float reading[3] = {screenReading.x, screenReading.y, screenReading.z};
     Vector3 tilted = deviceFrameFromScreenFrame(screenFrameFromPad(reading), rotation);
     profile.accelerometerVector = {tilted.x, tilted.y, tilted.z};
+}
+
+// A dragging finger aims from the pivot towards itself, as the desktop's mouse tilt does.
+void aimAtFinger() {
+    if (!run->touch.dragging())
+        return;
+    run->fingerAims = true;
+    const RECT area = coredll::workArea();
+    float pivotX = 0, pivotY = 0;
+    aimPivot(area.left, area.top, area.right, area.bottom, &pivotX, &pivotY);
+    Vector3 towards = screenFrameTowards(pivotX, pivotY, static_cast<float>(run->touch.fingerX()),
+                                         static_cast<float>(run->touch.fingerY()));
+    Vector3 device = deviceFrameFromScreenFrame(towards, coredll::displayRotation());
+    handset::deviceProfile().accelerometerVector = {device.x, device.y, device.z};
+}
+
+// Without a source the sensor has no reading: the aim then stays, and keys steer.
+void updateReading() {
+    if (!vantrel_page_tilt_on())
+        run->motionArrived = false;
+    handset::deviceProfile().accelerometerReading = run->fingerAims || run->motionArrived;
+}
+
+// The playfield takes held-back touches; the bars, an open menu or dialog take taps at once.
+bool onPlayfield(int x, int y) {
+    const RECT area = coredll::workArea();
+    coredll::ChromeView view = coredll::chromeView();
+    return !view.popupOpen && !view.dialogOpen && x >= area.left && x < area.right &&
+           y >= area.top && y < area.bottom;
 }
 
 void setActive(bool active) {
@@ -90,11 +128,28 @@ void deliver(const web::PageInput& input) {
     using Kind = web::PageInput::Kind;
     switch (input.kind) {
     case Kind::Key:
+        run->fingerAims = false;
         coredll::pressKey(input.virtualKey, input.scanCode, input.control);
         break;
     case Kind::Tap:
         coredll::tapScreen(input.x, input.y);
         break;
+    case Kind::FingerDown:
+        if (!run->touch.press(input.x, input.y, onPlayfield(input.x, input.y)))
+            coredll::tapScreen(input.x, input.y);
+        break;
+    case Kind::FingerMove:
+        run->touch.move(input.x, input.y);
+        aimAtFinger();
+        break;
+    case Kind::FingerUp: {
+        int x = 0, y = 0;
+        run->touch.move(input.x, input.y);
+        aimAtFinger();
+        if (run->touch.release(input.cancelled, &x, &y))
+            coredll::tapScreen(x, y);
+        break;
+    }
     case Kind::Wheel:
         turnWheel(input.wheelUp ? WheelTurn::Up : WheelTurn::Down);
         break;
@@ -128,6 +183,7 @@ bool deliverInput() {
     std::vector<web::PageInput> inputs = web::takeInput();
     for (const web::PageInput& input : inputs)
         deliver(input);
+    updateReading();
     return any || !inputs.empty();
 }
 
@@ -218,9 +274,13 @@ bool start(const Options& options, std::string&) {
     run->rotation = options.rotation;
     machine::setClockMode(run->stepped ? machine::ClockMode::Virtual : machine::ClockMode::Real);
     machine::resetClock();
+    // On a touch page the device has an accelerometer from the start (the program probes once);
+    // its readings come from the motion sensor or a dragging finger, and there are none before.
     handset::DeviceProfile& profile = handset::deviceProfile();
-    if (!options.accelerometerRefused && vantrel_page_has_motion_sensor())
+    if (!options.accelerometerRefused && vantrel_page_has_touch()) {
         profile.hasAccelerometer = true;
+        profile.accelerometerReading = false;
+    }
     web::listenToPage();
     followOrientation();
     return true;

@@ -39,14 +39,14 @@ mergeInto(LibraryManager.library, {
     return ((Math.round(angle / 90) % 4) + 4) % 4 * 90;
   },
 
-  vantrel_page_has_motion_sensor: function () {
-    return typeof DeviceMotionEvent !== 'undefined' && navigator.maxTouchPoints > 0 ? 1 : 0;
+  vantrel_page_has_touch: function () {
+    return navigator.maxTouchPoints > 0 ? 1 : 0;
   },
 
   vantrel_page_listen_to_motion: function (reading) {
     window.addEventListener('devicemotion', function (event) {
       var g = event.accelerationIncludingGravity;
-      if (!g || typeof g.x !== 'number' || typeof g.y !== 'number' || typeof g.z !== 'number' ||
+      if (!Module['vantrelTiltOn'] || !g || typeof g.x !== 'number' || typeof g.y !== 'number' || typeof g.z !== 'number' ||
           !isFinite(g.x) || !isFinite(g.y) || !isFinite(g.z)) {
         return;
       }
@@ -59,10 +59,15 @@ mergeInto(LibraryManager.library, {
     if (canvas.clientWidth <= 0 || canvas.clientHeight <= 0) return 0;
     var px = Math.floor(cssX * canvas.width / canvas.clientWidth);
     var py = Math.floor(cssY * canvas.height / canvas.clientHeight);
-    if (!(px >= 0 && px < canvas.width && py >= 0 && py < canvas.height)) return 0;
-    HEAP32[x >> 2] = px;
-    HEAP32[y >> 2] = py;
-    return 1;
+    if (!isFinite(px) || !isFinite(py)) return 0;
+    var limit = 1 << 20; // far outside, still an int
+    HEAP32[x >> 2] = Math.max(-limit, Math.min(limit, px));
+    HEAP32[y >> 2] = Math.max(-limit, Math.min(limit, py));
+    return px >= 0 && px < canvas.width && py >= 0 && py < canvas.height ? 1 : 0;
+  },
+
+  vantrel_page_tilt_on: function () {
+    return Module['vantrelTiltOn'] ? 1 : 0;
   },
 
   vantrel_page_stepped: function () {

@@ -1,5 +1,6 @@
 // Runs before the program: ties the module to the page (canvas, the program's name, the loading
-// bar, the end screen and the service worker, the one-tap permission for tilt) and offers the stepped clock to a test harness that
+// bar, the end screen and the service worker, the wake lock, the tilt switch and the one-tap
+// permission for tilt, the first visit's hint) and offers the stepped clock to a test harness that
 // defined `Module = {vantrelStepped: true}` before the page's scripts ran (no URL turns it on, so a
 // visitor's link cannot freeze the game):
 //   await Module.vantrelStep(frame)  runs the program up to the start of that 40 ms frame interval
@@ -20,7 +21,61 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   window.addEventListener('resize', function () { Module['vantrelFit'](); });
   Module['vantrelFit']();
 
+  // What the page remembers between visits; a browser that keeps nothing (or refuses) forgets.
+  var remembered = function (key) {
+    try { return localStorage.getItem('vantrel.' + key); } catch (e) { return null; }
+  };
+  var remember = function (key, value) {
+    try { localStorage.setItem('vantrel.' + key, value); } catch (e) { /* forgotten */ }
+  };
+
+  // The screen stays on while the game runs in sight (tilting touches nothing, so the phone would
+  // dim and lock mid-game); hidden or ended, the lock goes.
+  var ended = false;
+  var wakeLock = null; // the request's promise while the lock is wanted
+  var keepAwake = function (awake) {
+    if (!navigator.wakeLock) return;
+    if (awake && !wakeLock) {
+      wakeLock = navigator.wakeLock.request('screen').catch(function () { return null; });
+    } else if (!awake && wakeLock) {
+      var held = wakeLock;
+      wakeLock = null;
+      held.then(function (sentinel) { if (sentinel) sentinel.release(); });
+    }
+  };
+  var playing = function () { return !ended && document.visibilityState === 'visible'; };
+  document.addEventListener('visibilitychange', function () { keepAwake(playing()); });
+
+  // On a touch device tilt aims, unless the player switches it off (then a dragging finger does);
+  // the choice is kept for the next visit.
+  var touch = navigator.maxTouchPoints > 0;
+  var tiltSwitch = document.getElementById('tilt-switch');
+  var showTilt = function () {
+    tiltSwitch.setAttribute('aria-pressed', String(Module['vantrelTiltOn']));
+    tiltSwitch.textContent = Module['vantrelTiltOn'] ? 'Tilt on' : 'Tilt off';
+  };
+  Module['vantrelTiltOn'] = remembered('tilt') !== 'off';
+  tiltSwitch.hidden = !touch;
+  showTilt();
+  tiltSwitch.addEventListener('click', function () {
+    Module['vantrelTiltOn'] = !Module['vantrelTiltOn'];
+    remember('tilt', Module['vantrelTiltOn'] ? 'on' : 'off');
+    showTilt();
+  });
+
+  // The first visit says how to play, briefly.
+  var hint = document.getElementById('hint');
+  var showHint = function () {
+    if (remembered('hinted')) return;
+    remember('hinted', '1');
+    hint.textContent = touch ? 'Tilt or drag to aim, tap to fire' : 'Arrow keys aim, Enter or a click fires';
+    hint.hidden = false;
+    setTimeout(function () { hint.hidden = true; }, 5000);
+  };
+
   Module['onExit'] = function (code) {
+    ended = true;
+    keepAwake(false);
     document.getElementById('ended').hidden = false;
   };
   // A newer build's service worker, waiting in the background, takes over at this fresh start.
@@ -59,7 +114,11 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       showProgress();
     }
   };
-  Module['onRuntimeInitialized'] = function () { loading.hidden = true; };
+  Module['onRuntimeInitialized'] = function () {
+    loading.hidden = true;
+    keepAwake(playing());
+    showHint();
+  };
   Module['onAbort'] = loadFailed;
   Module['instantiateWasm'] = function (imports, receive) {
     fetch('vantrel.wasm', {credentials: 'same-origin'}).then(function (response) {
