@@ -1,8 +1,11 @@
 #include "FileSystem.h"
 
 #include "ProgramPath.h"
+#include "machine/CaseFold.h"
 #include "machine/Utf.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace coredll {
@@ -46,6 +49,26 @@ std::vector<std::string> components(const std::string& path) {
     return parts;
 }
 
+// The entry of the host folder that the device's name stands for: the name itself when the folder
+// holds it, else the one that differs from it only in case (of several, the first in byte order),
+// else the name as given (a file about to be made).
+std::string hostNameIn(const std::string& folder, const std::string& name) {
+    std::error_code error;
+    if (std::filesystem::exists(folder + '/' + name, error)) {
+        return name;
+    }
+    const std::string folded = machine::foldCase(name);
+    std::string found;
+    for (std::filesystem::directory_iterator at(folder.empty() ? "/" : folder, error), end;
+         !error && at != end; at.increment(error)) {
+        const std::string candidate = at->path().filename().string();
+        if (machine::foldCase(candidate) == folded && (found.empty() || candidate < found)) {
+            found = candidate;
+        }
+    }
+    return found.empty() ? name : found;
+}
+
 } // namespace
 
 void setDeviceRoot(const std::string& hostFolder) {
@@ -76,10 +99,11 @@ std::optional<std::string> hostPathFor(const WCHAR* windowsPath) {
         if (part == "..") {
             return std::nullopt;
         }
+        const std::string folder = path;
         if (path.empty() || path.back() != '/') {
             path += '/';
         }
-        path += part;
+        path += hostNameIn(folder, part);
     }
     return path;
 }

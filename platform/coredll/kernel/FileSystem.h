@@ -14,7 +14,10 @@ void setDeviceRoot(const std::string& hostFolder);
 const std::string& deviceRoot();
 
 // The host path for an absolute Windows path ("\a\b" or "\\a\\b"); none for a relative path, an
-// empty one, or one with a ".." component (nothing may reach outside the device root).
+// empty one, or one with a ".." component (nothing may reach outside the device root). Names are
+// case-insensitive, as on the device (ASCII letters): each component is the host entry of that
+// name, else the one that differs from it only in case (of several, the first in byte order),
+// else the name as given.
 std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
 
 // The program's module file name as GetModuleFileNameW reports it. By default it is the real

@@ -88,6 +88,34 @@ TEST_F(FilesTest, RefusesWhatCannotBeOpenedForReading) {
     }
 }
 
+// Names that differ only in case are one file, folder names too. Where the host folder holds two
+// such names, the exact one wins, else the first in byte order.
+TEST_F(FilesTest, NamesAreOneFileWhateverTheirCase) {
+    root.write("dir/LEVEL-0.TXT", "upper");
+    fs::create_directory(root.file("Sub"));
+    root.write("Sub/Mixed.Txt", "mixed");
+    root.write("dir/twin.txt", "lower");
+    root.write("dir/TWIN.txt", "upper");
+    const struct {
+        LPCWSTR name;
+        const char* content;
+    } cases[] = {
+        {u"\\dir\\Level-0.txt", "upper"}, {u"\\DIR\\HELLO.TXT", "hello"},
+        {u"\\sub\\mixed.txt", "mixed"},   {u"\\dir\\twin.txt", "lower"},
+        {u"\\dir\\TWIN.txt", "upper"},    {u"\\dir\\Twin.TXT", "upper"},
+    };
+    for (const auto& c : cases) {
+        HANDLE file = openForReading(c.name);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.content;
+        char buffer[8] = {};
+        DWORD read = 0;
+        EXPECT_TRUE(ReadFile(file, buffer, 7, &read, nullptr));
+        EXPECT_STREQ(buffer, c.content);
+        CloseHandle(file);
+    }
+    EXPECT_EQ(openForReading(u"\\dir\\hello.tx"), INVALID_HANDLE_VALUE);
+}
+
 TEST_F(FilesTest, InjectedFaultsFailAsTheDeviceDoes) {
     machine::failCall(machine::FaultableCall::CreateFileW, 1);
     EXPECT_EQ(openForReading(u"\\dir\\hello.txt"), INVALID_HANDLE_VALUE);
