@@ -34,6 +34,8 @@ std::vector<DialogControl> controlsOf(const DialogTemplate& dialog) {
         control.text = item.text;
         bool icon = item.classOrdinal == kStaticClass && (item.style & 0x1F) == SS_ICON;
         control.iconResource = icon ? item.textOrdinal : 0;
+        control.id = item.id;
+        control.button = item.classOrdinal == kButtonClass;
         controls.push_back(std::move(control));
     }
     return controls;
@@ -55,22 +57,67 @@ WORD defaultButtonOf(const DialogTemplate& dialog) {
     return 0;
 }
 
+// The window of the box's button with that id; null when it has none.
+HWND buttonWindow(HWND dialog, WORD id) {
+    Window* window = findWindow(dialog);
+    if (window == nullptr || window->dialog == nullptr) {
+        return nullptr;
+    }
+    for (const DialogControl& control : window->dialog->controls) {
+        if (control.button && control.id == id) {
+            return control.window;
+        }
+    }
+    return nullptr;
+}
+
+// A button's WM_COMMAND, as clicking it sends: the id, BN_CLICKED (0) and the button's window.
+void sendButtonCommand(HWND dialog, WORD id) {
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, 0),
+                 reinterpret_cast<LPARAM>(buttonWindow(dialog, id)));
+}
+
 LRESULT CALLBACK dialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* found = findWindow(window);
-    DLGPROC proc = found != nullptr && found->dialog != nullptr ? found->dialog->proc : nullptr;
+    DLGPROC proc = found != nullptr && found->dialog != nullptr && found->dialog->started
+                       ? found->dialog->proc
+                       : nullptr;
     if (proc != nullptr && proc(window, message, wParam, lParam) != FALSE) {
         return TRUE;
     }
-    // What the dialog procedure leaves: closing asks for IDCANCEL, painting validates, and the
+    // What the dialog procedure leaves: closing posts IDCANCEL, painting validates, and the
     // default id is the template's default push button.
     if (message == WM_CLOSE) {
-        SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0),
+                     reinterpret_cast<LPARAM>(buttonWindow(window, IDCANCEL)));
     } else if (message == WM_PAINT) {
         DefWindowProcW(window, message, wParam, lParam);
     } else if (message == DM_GETDEFID) {
         return defaultIdAnswer(window);
     }
     return 0;
+}
+
+// Each button of the box gets a child window; the box draws them itself.
+void addButtonWindows(HWND box) {
+    Window* window = findWindow(box);
+    for (std::size_t i = 0; window != nullptr && i < window->dialog->controls.size(); ++i) {
+        if (!window->dialog->controls[i].button) {
+            continue;
+        }
+        WindowSpec spec;
+        spec.proc = DefWindowProcW;
+        spec.className = u"Button";
+        spec.title = window->dialog->controls[i].text;
+        spec.style = WS_CHILD;
+        spec.owner = box;
+        spec.bounds = window->dialog->controls[i].bounds;
+        HWND button = createWindow(std::move(spec));
+        window = findWindow(box);
+        if (window != nullptr) {
+            window->dialog->controls[i].window = button;
+        }
+    }
 }
 
 HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, DLGPROC proc) {
@@ -83,15 +130,17 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND owner, 
     spec.exStyle = dialog.exStyle;
     spec.owner = owner;
     RECT area = workArea();
-    RECT box = pixelBox(dialog.x, dialog.y, dialog.width, dialog.height);
-    spec.bounds = RECT{area.left + box.left, area.top + box.top, area.left + box.right,
-                       area.top + box.bottom};
+    RECT frame = pixelBox(dialog.x, dialog.y, dialog.width, dialog.height);
+    spec.bounds = RECT{area.left + frame.left, area.top + frame.top, area.left + frame.right,
+                       area.top + frame.bottom};
     spec.dialog = std::make_unique<DialogState>();
     spec.dialog->proc = proc;
     spec.dialog->doneButton = (dialog.exStyle & WS_EX_CAPTIONOKBTN) != 0;
     spec.dialog->defaultId = defaultButtonOf(dialog);
     spec.dialog->controls = controlsOf(dialog);
-    return createWindow(std::move(spec));
+    HWND box = createWindow(std::move(spec));
+    addButtonWindows(box);
+    return box;
 }
 
 bool dialogRunning(HWND dialog) {
@@ -114,7 +163,7 @@ bool handledAsDialogKey(HWND dialog, const MSG& message) {
     } else {
         return false;
     }
-    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+    sendButtonCommand(dialog, command);
     return true;
 }
 
@@ -153,7 +202,12 @@ INT_PTR runDialog(HINSTANCE instance, const void* data, std::size_t size, HWND o
     if (box == nullptr) {
         return -1;
     }
-    SendMessageW(box, WM_INITDIALOG, 0, initParam);
+    findWindow(box)->dialog->started = true;
+    // The system font (0), as the box draws its text with.
+    SendMessageW(box, WM_SETFONT, 0, FALSE);
+    if (dialogRunning(box)) {
+        SendMessageW(box, WM_INITDIALOG, 0, initParam);
+    }
     if (dialogRunning(box)) {
         ShowWindow(box, SW_SHOW);
     }
@@ -182,6 +236,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     }
     window->dialog->ended = true;
     window->dialog->result = result;
-    window->visible = false;
+    ShowWindow(dialog, SW_HIDE); // the owner becomes active again
     return TRUE;
 }

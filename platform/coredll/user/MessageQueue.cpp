@@ -51,9 +51,18 @@ MSG stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return record;
 }
 
+// Messages posted to a window that has since been destroyed are dropped (window handles are never
+// given twice, so none is taken for a newer window's).
 bool takePosted(MSG* out, HWND filter, UINT first, UINT last, bool remove) {
     auto& posted = queue().posted;
     for (auto at = posted.begin(); at != posted.end(); ++at) {
+        while (at != posted.end() && at->message.hwnd != nullptr &&
+               findWindow(at->message.hwnd) == nullptr) {
+            at = posted.erase(at);
+        }
+        if (at == posted.end()) {
+            return false;
+        }
         if (forWindow(at->message.hwnd, filter) && inRange(at->message.message, first, last)) {
             *out = at->message;
             queue().controlHeld = at->controlHeld;

@@ -157,6 +157,24 @@ void setWindowBounds(HWND handle, const RECT& bounds) {
     }
 }
 
+HWND successorOf(HWND handle) {
+    const Window* window = findWindow(handle);
+    const Window* owner = window != nullptr ? findWindow(window->owner) : nullptr;
+    const auto takes = [handle](const Window* candidate) {
+        return candidate != nullptr && candidate->handle != handle && candidate->visible &&
+               !candidate->destroying && !isChild(*candidate);
+    };
+    if (takes(owner)) {
+        return owner->handle;
+    }
+    for (HWND other : table().order) {
+        if (takes(findWindow(other))) {
+            return other;
+        }
+    }
+    return nullptr;
+}
+
 void activateWindow(HWND handle) {
     HWND previous = table().active;
     if (previous == handle) {
@@ -227,18 +245,16 @@ BOOL DestroyWindow(HWND handle) {
         return FALSE;
     }
     window->destroying = true;
-    HWND owner = window->owner;
-    bool wasActive = coredll::table().active == handle;
     for (HWND owned : coredll::ownedWindows(handle)) {
         DestroyWindow(owned);
     }
+    // The window is deactivated before it hears of its end; the queue then drops what was posted
+    // to it.
+    if (coredll::table().active == handle) {
+        coredll::activateWindow(coredll::successorOf(handle));
+    }
     SendMessageW(handle, WM_DESTROY, 0, 0);
     coredll::forget(handle);
-    Window* ownerWindow = findWindow(owner);
-    if (wasActive && ownerWindow != nullptr && !coredll::isChild(*ownerWindow) &&
-        ownerWindow->visible) {
-        coredll::activateWindow(owner);
-    }
     return TRUE;
 }
 
@@ -250,6 +266,9 @@ BOOL ShowWindow(HWND handle, int command) {
     BOOL wasVisible = window->visible ? TRUE : FALSE;
     if (command == SW_HIDE) {
         window->visible = false;
+        if (coredll::table().active == handle) {
+            coredll::activateWindow(coredll::successorOf(handle));
+        }
         return wasVisible;
     }
     window->needsPaint = window->needsPaint || !window->visible;

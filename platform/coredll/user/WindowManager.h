@@ -31,11 +31,15 @@ struct DialogControl {
     RECT bounds; // pixels, in the dialog's client area
     std::u16string text;
     WORD iconResource = 0;
+    WORD id = 0;
+    bool button = false;
+    HWND window = nullptr; // a button's child window, which its WM_COMMAND names
 };
 
 // The state of a modal dialog, kept with its window.
 struct DialogState {
     DLGPROC proc = nullptr;
+    bool started = false; // the procedure hears nothing before WM_SETFONT and WM_INITDIALOG
     bool ended = false;
     INT_PTR result = 0;
     bool doneButton = false;
@@ -69,6 +73,9 @@ struct Window : WindowSpec {
 
 bool isChild(const Window& window);
 
+// The window that becomes active when handle stops being so (hidden or destroyed): its owner
+// when that is a visible top-level window, else the topmost other one, else none.
+HWND successorOf(HWND handle);
 // Sends WM_CREATE and WM_SIZE, then shows a visible window; null when no window handle is left,
 // or the window refused creation or was destroyed meanwhile.
 HWND createWindow(WindowSpec spec, LPVOID parameter = nullptr);

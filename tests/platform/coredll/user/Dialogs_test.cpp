@@ -39,6 +39,11 @@ INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     return message == WM_INITDIALOG;
 }
 
+// Closes on IDOK only, leaving WM_CLOSE to the dialog manager.
+INT_PTR CALLBACK okOnlyProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return message == WM_CLOSE ? FALSE : aboutProc(dialog, message, wParam, lParam);
+}
+
 class DialogsTest : public wintest::WindowTest {
   protected:
     void SetUp() override {
@@ -52,11 +57,11 @@ class DialogsTest : public wintest::WindowTest {
             .install();
         main = create(u"Vantrel");
     }
-    INT_PTR runAbout(LPARAM parameter = 0, WORD dialog = 105) {
+    INT_PTR runAbout(LPARAM parameter = 0, WORD dialog = 105, DLGPROC proc = aboutProc) {
         HRSRC found = FindResourceW(nullptr, MAKEINTRESOURCE(dialog), RT_DIALOG);
         HGLOBAL loaded = LoadResource(nullptr, found);
         return DialogBoxIndirectParamW(nullptr, static_cast<LPCDLGTEMPLATE>(LockResource(loaded)),
-                                       main, aboutProc, parameter);
+                                       main, proc, parameter);
     }
     bool dialogGot(UINT message, WPARAM wParam) {
         for (const wintest::Received& entry : dialogMessages()) {
@@ -65,6 +70,18 @@ class DialogsTest : public wintest::WindowTest {
             }
         }
         return false;
+    }
+    // The button window that the command named: a child of the box, or null.
+    HWND commandWindow(WORD id) {
+        for (const wintest::Received& entry : dialogMessages()) {
+            if (entry.message == WM_COMMAND && LOWORD(entry.wParam) == id && entry.lParam != 0) {
+                HWND button = reinterpret_cast<HWND>(entry.lParam);
+                const coredll::Window* window = coredll::findWindow(button);
+                EXPECT_TRUE(window == nullptr || window->owner == entry.window);
+                return button;
+            }
+        }
+        return nullptr;
     }
     restest::ResourceImage resources;
     HWND main = nullptr;
@@ -123,6 +140,7 @@ TEST_F(DialogsTest, ReturnSendsTheDefaultIdAndEscapeCancels) {
         EXPECT_EQ(runAbout(0, c.dialog), IDOK);
         EXPECT_EQ(waits, c.waits);
         EXPECT_TRUE(dialogGot(WM_COMMAND, MAKEWPARAM(c.command, 0)));
+        EXPECT_EQ(commandWindow(c.command) != nullptr, c.dialog == 106 && c.command == 7);
         EXPECT_FALSE(dialogGot(WM_KEYDOWN, VK_RETURN) || dialogGot(WM_KEYDOWN, VK_ESCAPE));
         EXPECT_FALSE(dialogGot(WM_CHAR, VK_RETURN) || dialogGot(WM_CHAR, VK_ESCAPE));
     }
@@ -170,6 +188,41 @@ TEST_F(DialogsTest, TheBoxIsAnActiveOwnedPopupLaidOutFromTheTemplate) {
         }
     }
     EXPECT_EQ(activations, (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}));
+}
+
+// The procedure hears WM_SETFONT, then WM_INITDIALOG first (never the box's WM_CREATE or WM_SIZE);
+// a WM_CLOSE it leaves posts IDCANCEL rather than sending it.
+TEST_F(DialogsTest, TheDialogManagersOrderOfMessagesAndItsPostedCancel) {
+    bool cancelWhileClosing = true;
+    bool cancelQueued = false;
+    steps() = {[&] {
+                   HWND dialog = coredll::openDialog();
+                   dialogMessages().clear();
+                   SendMessageW(dialog, WM_CLOSE, 0, 0);
+                   cancelWhileClosing = dialogGot(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0));
+                   MSG message;
+                   cancelQueued =
+                       PeekMessageW(&message, dialog, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) &&
+                       message.wParam == MAKEWPARAM(IDCANCEL, 0);
+               },
+               coredll::pressDialogOk};
+    EXPECT_EQ(runAbout(0, 105, okOnlyProc), IDOK);
+    EXPECT_FALSE(cancelWhileClosing);
+    EXPECT_TRUE(cancelQueued);
+    EXPECT_TRUE(dialogGot(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0)));
+
+    steps() = {coredll::pressDialogOk};
+    waits = 0;
+    dialogMessages().clear();
+    EXPECT_EQ(runAbout(), IDOK);
+    std::vector<UINT> first;
+    for (const wintest::Received& entry : dialogMessages()) {
+        first.push_back(entry.message);
+    }
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[0], static_cast<UINT>(WM_SETFONT));
+    EXPECT_EQ(first[1], static_cast<UINT>(WM_INITDIALOG));
+    EXPECT_FALSE(dialogGot(WM_CREATE, 0) || dialogGot(WM_SIZE, SIZE_RESTORED));
 }
 
 TEST_F(DialogsTest, ClosingTheOwnerOrQuittingEndsTheLoop) {

@@ -119,15 +119,33 @@ TEST_F(MessageQueueTest, TranslateMessagePostsCharactersForCharacterKeys) {
     EXPECT_FALSE(TranslateMessage(&key));
 }
 
+// DestroyWindow flushes what was posted to the window; the thread's own messages stay.
 TEST_F(MessageQueueTest, MessagesForAWindowDestroyedWhileQueuedAreDropped) {
     HWND window = create(u"Main");
+    HWND other = create(u"Other");
     PostMessageW(window, WM_KEYDOWN, VK_LEFT, 0);
+    PostMessageW(nullptr, WM_COMMAND, 3, 0);
+    PostMessageW(window, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessageW(other, WM_KEYDOWN, VK_UP, 0);
     DestroyWindow(window);
-    received().clear();
+    std::vector<std::pair<HWND, WPARAM>> left;
     MSG message;
-    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
-    EXPECT_EQ(DispatchMessageW(&message), 0);
-    EXPECT_TRUE(messagesTo(window).empty());
+    while (PeekMessageW(&message, nullptr, WM_KEYDOWN, WM_COMMAND, PM_REMOVE)) {
+        left.emplace_back(message.hwnd, message.wParam);
+    }
+    EXPECT_EQ(left, (std::vector<std::pair<HWND, WPARAM>>{{nullptr, 3}, {other, VK_UP}}));
+}
+
+// Peeking without PM_REMOVE leaves the quit message for the next look.
+TEST_F(MessageQueueTest, NoRemoveLeavesTheQuitMessage) {
+    PostQuitMessage(3);
+    MSG message;
+    for (UINT flags : {PM_NOREMOVE, PM_NOREMOVE, PM_REMOVE}) {
+        ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, flags));
+        EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+        EXPECT_EQ(message.wParam, 3u);
+    }
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
 }
 
 } // namespace

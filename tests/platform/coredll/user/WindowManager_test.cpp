@@ -109,6 +109,35 @@ TEST_F(WindowManagerTest, DestroyTakesOwnedWindowsFirstAndIgnoresStaleHandles) {
     EXPECT_NE(next, owned);
 }
 
+// Hiding or destroying the active window deactivates it (before its WM_DESTROY) and activates its
+// owner, else the topmost other visible window.
+TEST_F(WindowManagerTest, HidingOrDestroyingTheActiveWindowDeactivatesIt) {
+    HWND main = create(u"Main");
+    HWND other = create(u"Other");
+    HWND owned = create(u"Owned", WS_VISIBLE, main);
+    const auto activations = [] {
+        std::vector<std::pair<HWND, UINT>> seen;
+        for (const wintest::Received& entry : received()) {
+            if (entry.message == WM_ACTIVATE || entry.message == WM_DESTROY) {
+                seen.emplace_back(entry.window,
+                                  entry.message == WM_DESTROY ? WM_DESTROY : LOWORD(entry.wParam));
+            }
+        }
+        received().clear();
+        return seen;
+    };
+    activations();
+    using Seen = std::vector<std::pair<HWND, UINT>>;
+    EXPECT_TRUE(DestroyWindow(owned));
+    EXPECT_EQ(activations(), (Seen{{owned, WA_INACTIVE}, {main, WA_ACTIVE}, {owned, WM_DESTROY}}));
+    ShowWindow(main, SW_HIDE);
+    EXPECT_EQ(activations(), (Seen{{main, WA_INACTIVE}, {other, WA_ACTIVE}}));
+    ShowWindow(main, SW_HIDE); // no longer active: nothing
+    EXPECT_EQ(activations(), Seen{});
+    EXPECT_TRUE(DestroyWindow(other));
+    EXPECT_EQ(activations(), (Seen{{other, WA_INACTIVE}, {other, WM_DESTROY}}));
+}
+
 TEST_F(WindowManagerTest, CloseDestroysThroughDefaultProcedureEvenWhenReentered) {
     HWND main = create(u"Main");
     HWND owned = create(u"Owned", WS_VISIBLE, main);
