@@ -1,18 +1,16 @@
 #include "tools/level/Preview.h"
 
 #include "machine/WholeFile.h"
+#include "tools/level/HeldSignals.h"
 #include "tools/level/LevelFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace level_tool {
 namespace {
@@ -21,14 +19,20 @@ namespace fs = std::filesystem;
 
 constexpr int kBadUsage = 2;
 
-// A fresh folder below the system's temporary folder, removed with everything in it at the end.
+// A fresh folder below the system's temporary folder (TMPDIR, else /tmp), removed with everything
+// in it at the end.
 class TemporaryFolder {
   public:
     TemporaryFolder() {
-        std::error_code failed;
-        std::string pattern = (fs::temp_directory_path(failed) / "vantrel-level-XXXXXX").string();
-        if (!failed && mkdtemp(pattern.data()) != nullptr) {
+        const char* variable = std::getenv("TMPDIR");
+        const bool named = variable != nullptr && variable[0] != '\0';
+        const std::string base = named ? variable : "/tmp";
+        std::string pattern = base + "/vantrel-level-XXXXXX";
+        if (mkdtemp(pattern.data()) != nullptr) {
             path = pattern;
+        } else {
+            error = "cannot make a folder in the temporary folder " + base +
+                    (named ? " (TMPDIR): " : ": ") + std::strerror(errno);
         }
     }
     ~TemporaryFolder() {
@@ -40,7 +44,8 @@ class TemporaryFolder {
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
-    fs::path path; // empty when it could not be made
+    fs::path path;     // empty when it could not be made
+    std::string error; // why not
 };
 
 // The game finds its level beside its own executable, whose real path it reads from the system;
@@ -55,34 +60,6 @@ bool placeLevel(const fs::path& deviceRoot, const fs::path& realProgram, const s
         return false;
     }
     return machine::writeWholeFile((beside / "Level-0.txt").string(), bytes, error);
-}
-
-// Runs the program with arguments, without a shell; its exit code, or -1 (error set) when it did
-// not start or did not exit.
-int run(const std::string& program, const std::vector<std::string>& arguments, std::string& error) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    int failed = posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-    if (failed != 0) {
-        error = std::strerror(failed);
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            error = std::strerror(errno);
-            return -1;
-        }
-    }
-    if (!WIFEXITED(status)) {
-        error = "it was ended by signal " + std::to_string(WTERMSIG(status));
-        return -1;
-    }
-    return WEXITSTATUS(status);
 }
 
 bool isSameFile(const std::string& a, const std::string& b) {
@@ -110,10 +87,17 @@ int previewLevel(const PreviewRequest& request, std::ostream& err) {
             << '\n';
         return kBadUsage;
     }
+    // Ctrl+C or a termination signal ends the game and then the command, with the folder gone.
+    HeldSignals held;
     TemporaryFolder folder;
+    if (folder.path.empty()) {
+        err << "vantrel-level: " << folder.error << '\n';
+        return kBadUsage;
+    }
     fs::path deviceRoot = folder.path / "device";
-    if (folder.path.empty() || !placeLevel(deviceRoot, program, file.bytes, error)) {
-        err << "vantrel-level: cannot lay out a device in the temporary folder: " << error << '\n';
+    if (!placeLevel(deviceRoot, program, file.bytes, error)) {
+        err << "vantrel-level: cannot lay out a device in " << folder.path.string() << ": " << error
+            << '\n';
         return kBadUsage;
     }
     std::vector<std::string> arguments{"--headless", "--device-root", deviceRoot.string(),
@@ -121,7 +105,10 @@ int previewLevel(const PreviewRequest& request, std::ostream& err) {
     if (!request.screen.empty()) {
         arguments.push_back("--screen=" + request.screen);
     }
-    int exitCode = run(program.string(), arguments, error);
+    int exitCode = held.run(program.string(), arguments, error);
+    if (held.interrupted()) {
+        return 1;
+    }
     if (exitCode < 0) {
         err << "vantrel-level: cannot run " << request.program << ": " << error << '\n';
         return kBadUsage;

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +108,71 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
         }
     }
     EXPECT_EQ(readFile(level), readFile(folder.write("again.txt", utf16le(u"A 32 32 6"))));
+}
+
+// An unusable TMPDIR is named, with the reason.
+TEST(Preview, SaysWhichTemporaryFolderCannotBeUsedAndWhy) {
+    TemporaryFolder folder;
+    std::string level = folder.write("level.txt", utf16le(u"A 32 32 6"));
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.file("missing"), "No such file or directory"},
+        {level, "Not a directory"},
+    };
+    const char* before = std::getenv("TMPDIR");
+    const std::string kept = before != nullptr ? before : "";
+    for (const auto& [temporary, reason] : cases) {
+        setenv("TMPDIR", temporary.c_str(), 1);
+        std::string errors;
+        EXPECT_EQ(preview(level, folder.file("p.png"), "", &errors), 2);
+        EXPECT_EQ(errors, "vantrel-level: cannot make a folder in the temporary folder " +
+                              temporary + " (TMPDIR): " + reason + "\n");
+    }
+    before != nullptr ? setenv("TMPDIR", kept.c_str(), 1) : unsetenv("TMPDIR");
+}
+
+// Ctrl+C (SIGINT to the process group), or a signal to the tool alone, while the game runs: the
+// game is ended, the temporary device folder is removed, and the tool ends by that signal. The
+// game here is a script that says it started and then waits to be ended.
+TEST(Preview, ASignalEndsTheGameAndLeavesNoTemporaryFolder) {
+    struct Case {
+        const char* what;
+        int signal;
+        bool toTheGroup;
+    };
+    const Case cases[] = {
+        {"Ctrl+C", SIGINT, true},
+        {"a termination signal to the tool alone", SIGTERM, false},
+        {"a hang-up", SIGHUP, false},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        fs::path temporary = folder.path / "tmp";
+        fs::create_directory(temporary);
+        std::string started = folder.file("started");
+        std::string game =
+            folder.write("game", "#!/bin/sh\necho $$ > " + started + ".new && mv " + started +
+                                     ".new " + started + " && exec sleep 60\n");
+        fs::permissions(game, fs::perms::owner_all);
+        std::string level = folder.write("level.txt", utf16le(u"A 32 32 6"));
+        const pid_t tool = fork();
+        if (tool == 0) {
+            setpgid(0, 0);
+            std::signal(c.signal, SIG_DFL);
+            setenv("TMPDIR", temporary.c_str(), 1);
+            std::ostringstream err;
+            _exit(level_tool::previewLevel({game, level, folder.file("p.png"), ""}, err));
+        }
+        setpgid(tool, tool);
+        std::optional<std::string> gamePid = testing_support::waitForFile(started);
+        ASSERT_TRUE(gamePid.has_value()) << c.what;
+        kill(c.toTheGroup ? -tool : tool, c.signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(tool, &status, 0), tool);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+            << c.what << ": " << status;
+        EXPECT_NE(kill(std::stoi(*gamePid), 0), 0) << c.what << ": the game still runs";
+        EXPECT_TRUE(fs::is_empty(temporary)) << c.what;
+    }
 }
 
 } // namespace
