@@ -20,8 +20,8 @@ namespace emulator::sdl {
 
 struct Rendezvous::Address {
     sockaddr_un socket{};
-    socklen_t length = 0;
-    std::string file; // empty in the abstract namespace
+    socklen_t length = 0; // 0: there is no place to meet
+    std::string file;
 };
 
 namespace {
@@ -46,6 +46,29 @@ std::string windowKey(const std::u16string& className, const std::u16string& tit
     return text;
 }
 
+constexpr char kSocketPrefix[] = "handheld-window-";
+constexpr char kSocketSuffix[] = ".sock";
+constexpr std::size_t kSocketNameLength = sizeof kSocketPrefix - 1 + 16 + sizeof kSocketSuffix - 1;
+
+bool socketFitsIn(const std::string& folder) {
+    return folder.size() + 1 + kSocketNameLength < sizeof sockaddr_un{}.sun_path;
+}
+
+// A folder (not a link to one) of this user that no one else may enter.
+bool isPrivateFolder(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == getuid() && (status.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// A folder in which no one but root and this user can rename or remove what this user made.
+bool keepsItsEntries(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           (status.st_uid == 0 || status.st_uid == getuid()) &&
+           ((status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (status.st_mode & S_ISVTX) != 0);
+}
+
 bool peerIsThisUser(int descriptor) {
     ucred peer{};
     socklen_t size = sizeof peer;
@@ -62,8 +85,6 @@ int newSocket() {
 class ClaimLock {
   public:
     explicit ClaimLock(const std::string& socketFile) {
-        if (socketFile.empty())
-            return; // the abstract namespace has no folder; binding a name is atomic there
         descriptor = open((socketFile + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         while (descriptor >= 0 && flock(descriptor, LOCK_EX) != 0 && errno == EINTR) {
         }
@@ -87,13 +108,22 @@ constexpr useconds_t kConnectRetryMicroseconds = 10000;
 
 std::string privateRuntimeFolder() {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (folder == nullptr || folder[0] != '/')
+    if (folder != nullptr && folder[0] == '/' && isPrivateFolder(folder) && socketFitsIn(folder))
+        return folder;
+    // Under su, ssh or without a session manager there is none: the fixed place every copy of
+    // this user's looks in, whatever each one's TMPDIR.
+    return ownFolderIn("/tmp");
+}
+
+// Another user may have made the folder first, to take the name or to keep this user from
+// meeting; then there is no meeting rather than one with that user.
+std::string ownFolderIn(const std::string& parent) {
+    if (!keepsItsEntries(parent))
         return {};
-    struct stat status {};
-    if (lstat(folder, &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid() ||
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+    std::string folder = parent + "/handheld-" + std::to_string(getuid());
+    if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
         return {};
-    return folder;
+    return isPrivateFolder(folder) && socketFitsIn(folder) ? folder : std::string();
 }
 
 Rendezvous::Rendezvous(std::string runtimeFolder) : folder(std::move(runtimeFolder)) {
@@ -120,23 +150,20 @@ Rendezvous::Address Rendezvous::addressFor(const std::u16string& className,
                                            const std::u16string& title) const {
     Address address;
     address.socket.sun_family = AF_UNIX;
-    std::string name = "handheld-window-" + windowKey(className, title);
-    std::string file = folder + "/" + name + ".sock";
-    char* path = address.socket.sun_path;
-    if (!folder.empty() && file.size() < sizeof address.socket.sun_path) {
-        std::memcpy(path, file.c_str(), file.size() + 1);
-        address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + file.size() + 1);
-        address.file = file;
+    if (folder.empty() || !socketFitsIn(folder))
         return address;
-    }
-    // Abstract: a leading zero byte, then the name, which carries the user so users do not meet.
-    name += "-" + std::to_string(getuid());
-    std::memcpy(path + 1, name.data(), name.size());
-    address.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    address.file = folder + "/" + kSocketPrefix + windowKey(className, title) + kSocketSuffix;
+    std::memcpy(address.socket.sun_path, address.file.c_str(), address.file.size() + 1);
+    address.length =
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + address.file.size() + 1);
     return address;
 }
 
 int Rendezvous::connectTo(const Address& address) const {
+    if (address.length == 0) {
+        errno = ENOENT;
+        return -1;
+    }
     int descriptor = newSocket();
     if (descriptor < 0)
         return -1;
@@ -178,7 +205,7 @@ bool Rendezvous::listenOn(const Address& address) {
                listen(descriptor, SOMAXCONN) == 0;
     };
     bool listening = bindAndListen();
-    if (!listening && errno == EADDRINUSE && !address.file.empty()) {
+    if (!listening && errno == EADDRINUSE) {
         // A file left by a process that ended without cleaning up: nothing listens on it, which
         // only a refusal shows (a busy owner's full backlog is not that).
         int owner = connectTo(address);
@@ -195,10 +222,8 @@ bool Rendezvous::listenOn(const Address& address) {
         close(descriptor);
         return false;
     }
-    if (!address.file.empty()) {
-        chmod(address.file.c_str(), S_IRUSR | S_IWUSR);
-        socketFiles.push_back(address.file);
-    }
+    chmod(address.file.c_str(), S_IRUSR | S_IWUSR);
+    socketFiles.push_back(address.file);
     listeners.push_back(descriptor);
     addresses.emplace_back(address.socket.sun_path,
                            address.length - offsetof(sockaddr_un, sun_path));
@@ -213,7 +238,7 @@ Rendezvous::Claim Rendezvous::claimUnlocked(const Address& address) {
     }
     if (listenOn(address))
         return Claim::Ours;
-    // The name is taken: in the abstract namespace by an owner that may not listen yet.
+    // The name is taken, by an owner that may not listen yet.
     owner = connectWithPatience(address);
     if (owner < 0)
         return Claim::Failed;
@@ -223,6 +248,8 @@ Rendezvous::Claim Rendezvous::claimUnlocked(const Address& address) {
 
 Rendezvous::Claim Rendezvous::claim(const std::u16string& className, const std::u16string& title) {
     Address address = addressFor(className, title);
+    if (address.length == 0)
+        return Claim::Failed;
     if (answersFor(address))
         return Claim::Ours;
     ClaimLock lock(address.file);

@@ -1,9 +1,9 @@
 // Single instance across processes: a process publishes a window's class and title as a listening
 // unix socket that only its own user can reach; another process of that user finds it by
-// connecting and asks it to come forward by sending one byte. The socket lives in the user's
-// private runtime folder, or, without a usable one, in the abstract namespace, where the peer's
-// user is checked on both sides instead. Looking and taking the window are one step (claim), so of
-// processes that start together exactly one becomes the owner.
+// connecting and asks it to come forward by sending one byte. The socket is a file in a folder of
+// this user that no one else may enter, so no other user can take its name or reach it; the
+// peer's user is checked on both sides as well. Looking and taking the window are one step
+// (claim), so of processes that start together exactly one becomes the owner.
 #pragma once
 
 #include <string>
@@ -11,13 +11,20 @@
 
 namespace emulator::sdl {
 
-// $XDG_RUNTIME_DIR when it is an absolute path to a folder of this user that no one else may
-// enter; empty otherwise.
+// Where this user's processes meet: $XDG_RUNTIME_DIR when it is an absolute path to a folder of
+// this user that no one else may enter (and short enough for a socket's name), else
+// ownFolderIn("/tmp"); empty when neither is safe, and then there is no meeting.
 std::string privateRuntimeFolder();
+
+// <parent>/handheld-<uid>, made if missing; empty unless it is a folder (not a link) of this user
+// that no one else may enter, in a parent where no one else can replace it: one of root or this
+// user, and sticky if others may write to it (as /tmp is).
+std::string ownFolderIn(const std::string& parent);
 
 class Rendezvous {
   public:
-    // runtimeFolder as privateRuntimeFolder gives it; empty selects the abstract namespace.
+    // runtimeFolder as privateRuntimeFolder gives it; with none, every claim fails and nothing
+    // is found.
     explicit Rendezvous(std::string runtimeFolder);
     ~Rendezvous();
     Rendezvous(const Rendezvous&) = delete;
@@ -26,7 +33,7 @@ class Rendezvous {
     enum class Claim {
         Ours,   // this process answers for the window (now, or since before)
         Theirs, // another live process does
-        Failed, // neither: the socket could not be made
+        Failed, // neither: no private folder to meet in, or the socket could not be made
     };
     // Answers for the window unless another live process does, atomically across processes.
     Claim claim(const std::u16string& className, const std::u16string& title);
