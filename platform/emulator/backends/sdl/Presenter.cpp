@@ -10,8 +10,20 @@ namespace emulator::sdl {
 namespace {
 
 constexpr int kLargestScale = 16;
+constexpr int kLargestWindowSide = 16384;
 
 } // namespace
+
+std::string Presenter::sizeProblem(int scale) {
+    const machine::Screen& shown = machine::screen();
+    const int side = std::max({shown.width, shown.height, 1});
+    if (side * scale <= kLargestWindowSide)
+        return {};
+    return "--scale " + std::to_string(scale) + ": the " + std::to_string(shown.width) + "x" +
+           std::to_string(shown.height) + " screen needs a window " + std::to_string(side * scale) +
+           " pixels on a side, and a window can have " + std::to_string(kLargestWindowSide) +
+           " at most (--scale " + std::to_string(kLargestWindowSide / side) + " fits)";
+}
 
 Presenter::~Presenter() {
     if (texture != nullptr)

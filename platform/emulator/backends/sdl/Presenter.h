@@ -21,6 +21,9 @@ class Presenter {
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
+    // Why no window at scale times the screen's size can open, in either orientation (SDL opens
+    // none wider or taller than 16384 pixels); empty when one can.
+    static std::string sizeProblem(int scale);
     // Opens the window at scale times the screen's size; false with SDL's reason.
     bool open(int scale, std::string& error);
     bool isOpen() const { return window != nullptr; }

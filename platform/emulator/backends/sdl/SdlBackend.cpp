@@ -490,6 +490,9 @@ bool start(const Options& options, std::string& error) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
+    error = sdl::Presenter::sizeProblem(options.scale);
+    if (!error.empty())
+        return false; // refused like any value that does not fit, before the program starts
     machine::setClockMode(machine::ClockMode::Real);
     machine::resetClock();
     wakeOnTime();

@@ -223,15 +223,40 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
     }
 }
 
-TEST_F(RealWindow, ADisplayThatCannotBeOpenedIsAnErrorNotAnUnseenRun) {
-    std::string display = std::getenv("DISPLAY");
-    setenv("DISPLAY", ":4242", 1); // no server there
-    Process game({VANTREL_PROGRAM, "--frames", "25"}, folder.file("game.txt"));
-    setenv("DISPLAY", display.c_str(), 1);
-    ASSERT_TRUE(game.started());
-    EXPECT_EQ(game.waitForExit(), 2);
-    EXPECT_NE(readFile(folder.file("game.txt")).find("cannot open the display"), std::string::npos)
-        << readFile(folder.file("game.txt"));
+// A window that cannot be had is refused before the program starts, as a wrong value is, rather
+// than becoming a run nobody sees or a failure after the start.
+TEST_F(RealWindow, AWindowThatCannotBeOpenedIsRefusedBeforeTheProgramStarts) {
+    struct Case {
+        const char* display; // null: the test's own
+        std::vector<std::string> options;
+        const char* said;
+    };
+    const Case cases[] = {
+        {":4242", {}, "cannot open the display"}, // no server there
+        {nullptr,
+         {"--screen", "4096x4096", "--scale", "16"},
+         "vantrel: --scale 16: the 4096x4096 screen needs a window 65536 pixels on a side, and a "
+         "window can have 16384 at most (--scale 4 fits)\n"},
+        {nullptr,
+         {"--screen", "64x2048", "--rotation", "90", "--scale", "9"},
+         "--scale 9: the 2048x64 screen needs a window 18432 pixels on a side"},
+    };
+    const std::string display = std::getenv("DISPLAY");
+    for (const Case& c : cases) {
+        std::remove(folder.file("trace.jsonl").c_str());
+        setenv("DISPLAY", c.display != nullptr ? c.display : display.c_str(), 1);
+        std::vector<std::string> arguments = {VANTREL_PROGRAM, "--frames", "25", "--trace",
+                                              folder.file("trace.jsonl")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        Process game(arguments, folder.file("game.txt"));
+        setenv("DISPLAY", display.c_str(), 1);
+        ASSERT_TRUE(game.started());
+        EXPECT_EQ(game.waitForExit(), 2) << c.said;
+        const std::string said = readFile(folder.file("game.txt"));
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(readFile(folder.file("trace.jsonl")).find("CreateWindow"), std::string::npos)
+            << c.said << ": the program started";
+    }
 }
 
 } // namespace
