@@ -318,3 +318,26 @@ test('a phone player\'s basics: the screen kept awake in play, the tilt switch k
   await page.locator('#ended').waitFor({state: 'visible'});
   assert.strictEqual(await page.evaluate(() => wakeLog[wakeLog.length - 1]), 'release');
 });
+
+test('while tilt aims the page keeps its orientation, and turns when the player asks', async t => {
+  const context = await phone(t, {viewport: {width: 375, height: 667}, deviceScaleFactor: 2});
+  // The browser's orientation lock, recorded (a headless browser grants none).
+  await context.addInitScript(() => {
+    window.lockLog = [];
+    const orientation = screen.orientation;
+    orientation.lock = type => { lockLog.push(`lock ${type}`); return Promise.resolve(); };
+    orientation.unlock = () => { lockLog.push('unlock'); };
+  });
+  const page = await context.newPage();
+  await page.goto(`${context.url}/`);
+  await started(page);
+  assert.ok(await page.locator('#turn').isHidden());
+  await page.touchscreen.tap(...await pagePoint(page, 120, 150));
+  await page.locator('#turn').waitFor({state: 'visible'});
+  await page.locator('#turn').tap();
+  await page.waitForFunction(() => lockLog.length === 2);
+  await page.locator('#tilt-switch').tap();
+  assert.deepStrictEqual(await page.evaluate(() => lockLog),
+                         ['lock portrait-primary', 'lock landscape-primary', 'unlock']);
+  assert.ok(await page.locator('#turn').isHidden());
+});

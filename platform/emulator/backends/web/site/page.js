@@ -1,6 +1,6 @@
 // Runs before the program: ties the module to the page (canvas, the program's name, the loading
-// bar, the end screen and the service worker, the wake lock, the tilt switch and the one-tap
-// permission for tilt, the first visit's hint) and offers the stepped clock to a test harness that
+// bar, the end screen and the service worker, the wake lock, the tilt switch, the orientation
+// lock and the one-tap permission for tilt, the first visit's hint) and offers the stepped clock to a test harness that
 // defined `Module = {vantrelStepped: true}` before the page's scripts ran (no URL turns it on, so a
 // visitor's link cannot freeze the game):
 //   await Module.vantrelStep(frame)  runs the program up to the start of that 40 ms frame interval
@@ -62,6 +62,43 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     remember('tilt', Module['vantrelTiltOn'] ? 'on' : 'off');
     showTilt();
   });
+
+  // Rolling the phone to aim would turn the screen on its own, and the aim would jump. So while
+  // tilt aims, the page keeps the orientation it has (a lock, which browsers grant to installed
+  // apps and fullscreen pages: the first touch asks for fullscreen) and turns only when the player
+  // taps "Turn". Where the browser refuses (no lock, as on an iPhone), the page turns with the
+  // phone as before; the phone's own rotation lock then keeps it still.
+  var orientation = screen.orientation;
+  var turnButton = document.getElementById('turn');
+  var locked = false;
+  var lockTo = function (type) {
+    return orientation.lock(type).then(function () {
+      locked = true;
+      turnButton.hidden = false;
+    }, function () { /* refused: the page turns with the phone */ });
+  };
+  var keepOrientation = function () {
+    if (!orientation || typeof orientation.lock !== 'function') return;
+    if (!Module['vantrelTiltOn']) {
+      if (locked) orientation.unlock();
+      locked = false;
+      turnButton.hidden = true;
+      return;
+    }
+    if (locked) return;
+    var standalone = window.matchMedia && window.matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches;
+    var root = document.documentElement;
+    var fullscreen = standalone || document.fullscreenElement || !root.requestFullscreen
+        ? Promise.resolve() : root.requestFullscreen({navigationUI: 'hide'}).catch(function () {});
+    fullscreen.then(function () { return lockTo(orientation.type); });
+  };
+  if (touch) {
+    window.addEventListener('touchend', keepOrientation, {passive: true});
+    tiltSwitch.addEventListener('click', keepOrientation);
+    turnButton.addEventListener('click', function () {
+      lockTo(orientation.type.indexOf('portrait') === 0 ? 'landscape-primary' : 'portrait-primary');
+    });
+  }
 
   // The first visit says how to play, briefly.
   var hint = document.getElementById('hint');
