@@ -1,11 +1,12 @@
-// A static file server on 127.0.0.1 for one folder: scripts/web serves the page with it, and the page
-// tests on a free port. Paths that climb out of the folder are refused. No request, however malformed,
+// A static file server on 127.0.0.1 for one folder (or over HTTPS on another address, for phones on
+// the local network): scripts/web serves the page with it, and the page tests on a free port. Paths that climb out of the folder are refused. No request, however malformed,
 // and no file it cannot read stops it: each gets its status and the next request is served. Where
 // the build left a gzip copy beside a file (NAME.gz) and the client takes gzip, the copy is sent as
 // it is (Content-Encoding: gzip); every answer carries an ETag, and a request that names it in
 // If-None-Match gets "304 Not Modified".
 'use strict';
 const http = require('node:http');
+const https = require('node:https');
 const fs = require('node:fs');
 const path = require('node:path');
 const {pipeline} = require('node:stream');
@@ -104,19 +105,21 @@ function sendOpened(file, error, fd, stats, encoding, request, response) {
   pipeline(fs.createReadStream(null, {fd}), response, () => {});
 }
 
-function serveFolder(folder, port = 0) {
+// Serves on 127.0.0.1 over HTTP, or with {host, key, cert} (PEM) over HTTPS on that address.
+function serveFolder(folder, port = 0, {host = '127.0.0.1', key, cert} = {}) {
   const base = path.resolve(folder);
-  const server = http.createServer((request, response) => {
+  const answer = (request, response) => {
     const file = requestedFile(base, request.url);
     if (file === null) return fail(response, 400);
     if (!file.startsWith(base + path.sep)) return fail(response, 404);
     sendFile(file, request, response);
-  });
+  };
+  const server = key ? https.createServer({key, cert}, answer) : http.createServer(answer);
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => {
+    server.listen(port, host, () => {
       const address = server.address();
-      resolve({url: `http://127.0.0.1:${address.port}`,
+      resolve({url: `${key ? 'https' : 'http'}://${host}:${address.port}`,
                close: () => new Promise(done => server.close(done))});
     });
   });
@@ -124,9 +127,21 @@ function serveFolder(folder, port = 0) {
 
 module.exports = {serveFolder};
 
-// node static-server.js FOLDER [PORT]: serves until interrupted.
+// node static-server.js FOLDER [PORT] [--host ADDRESS --key FILE --cert FILE]: serves until
+// interrupted; with a key and a certificate over HTTPS on ADDRESS.
 if (require.main === module) {
-  serveFolder(process.argv[2] || '.', Number(process.argv[3] || 8080)).then(server => {
+  const [folder = '.', port = '8080', ...rest] = process.argv.slice(2);
+  const option = name => (rest.indexOf(name) >= 0 ? rest[rest.indexOf(name) + 1] : undefined);
+  let options = {};
+  try {
+    options = {host: option('--host'), key: option('--key') && fs.readFileSync(option('--key')),
+               cert: option('--cert') && fs.readFileSync(option('--cert'))};
+  } catch (error) {
+    console.error(`cannot serve: ${error.message}`);
+    process.exit(1);
+  }
+  if (!options.host) delete options.host;
+  serveFolder(folder, Number(port), options).then(server => {
     console.log(`Vantrel is at ${server.url}/`);
   }, error => {
     console.error(`cannot serve: ${error.message}`);

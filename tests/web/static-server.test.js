@@ -7,6 +7,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('node:fs');
 const http = require('node:http');
+const https = require('node:https');
 const net = require('node:net');
 const os = require('node:os');
 const path = require('node:path');
@@ -44,15 +45,15 @@ function makeFixture() {
   return fixture;
 }
 
-function startServer(folder, user) {
+function startServer(folder, user, extra = []) {
   const options = {stdio: ['ignore', 'pipe', 'pipe'], ...user};
-  const child = spawn(process.execPath, [script, folder, '0'], options);
+  const child = spawn(process.execPath, [script, folder, '0', ...extra], options);
   let output = '', errors = '';
   child.stderr.on('data', chunk => errors += chunk);
   return new Promise((resolve, reject) => {
     child.stdout.on('data', chunk => {
       output += chunk;
-      const found = /at (http:\/\/[\d.]+:\d+)\//.exec(output);
+      const found = /at (https?:\/\/[\d.]+:\d+)\//.exec(output);
       if (found) resolve({child, url: new URL(found[1]), errors: () => errors});
     });
     child.once('exit', code => reject(new Error(`the server ended (${code}) before serving: ${errors}`)));
@@ -185,4 +186,34 @@ test('the static server sends the gzip copy to clients that take it, with valida
   assert.strictEqual(page.status, 200);
   assert.strictEqual(page.headers['content-encoding'], undefined);
   assert.strictEqual(page.body.toString(), 'the page');
+});
+
+test('for a phone, the server speaks HTTPS with a certificate from the local authority', async t => {
+  const fixture = makeFixture();
+  const authority = path.join(fixture, 'authority');
+  const [key, cert] = execFileSync(path.resolve(__dirname, '../../scripts/lan-certificate'),
+                                   [authority, '127.0.0.1']).toString().trim().split('\n');
+  const server = await startServer(path.join(fixture, 'site'), {},
+                                   ['--host', '127.0.0.1', '--key', key, '--cert', cert]);
+  t.after(() => {
+    server.child.kill();
+    fs.rmSync(fixture, {recursive: true, force: true});
+  });
+  assert.strictEqual(server.url.protocol, 'https:');
+  const get = ca => new Promise((resolve, reject) => {
+    https.get(new URL('/vantrel.js', server.url), {ca}, response => {
+      let body = '';
+      response.on('data', part => body += part);
+      response.on('end', () => resolve({status: response.statusCode, body}));
+    }).on('error', reject);
+  });
+  // A client that trusts the authority gets the page; one that does not refuses the certificate.
+  assert.deepStrictEqual(await get(fs.readFileSync(path.join(authority, 'ca.crt'))),
+                         {status: 200, body: 'the program'});
+  await assert.rejects(get(undefined), /self[- ]signed|unable to verify|certificate/);
+  // The authority's key stays private to its owner; a second run reuses it.
+  assert.strictEqual(fs.statSync(path.join(authority, 'ca.key')).mode & 0o077, 0);
+  const before = fs.readFileSync(path.join(authority, 'ca.crt'));
+  execFileSync(path.resolve(__dirname, '../../scripts/lan-certificate'), [authority, '127.0.0.1']);
+  assert.deepStrictEqual(fs.readFileSync(path.join(authority, 'ca.crt')), before);
 });
