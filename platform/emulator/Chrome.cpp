@@ -154,6 +154,21 @@ void drawDialog(machine::Screen& screen, const coredll::DialogView& dialog) {
     }
 }
 
+// A dialog's text may run past its bounds, so an open one counts as changing the whole screen.
+void tellWhatWasDrawn(machine::Screen& screen, const coredll::ChromeView& view) {
+    if (view.dialogOpen) {
+        screen.changed({0, 0, screen.width, screen.height});
+        return;
+    }
+    screen.changed({0, 0, screen.width, coredll::kTaskbarHeight});
+    screen.changed({0, screen.height - coredll::kMenuBarHeight, screen.width, screen.height});
+    if (view.popupOpen) {
+        for (const RECT& bounds : view.popupItemBounds) {
+            screen.changed({bounds.left, bounds.top, bounds.right, bounds.bottom});
+        }
+    }
+}
+
 } // namespace
 
 void drawChrome(machine::Screen& screen) {
@@ -166,6 +181,7 @@ void drawChrome(machine::Screen& screen) {
     if (view.popupOpen) {
         drawPopup(screen, view);
     }
+    tellWhatWasDrawn(screen, view);
 }
 
 } // namespace emulator

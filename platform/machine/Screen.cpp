@@ -1,5 +1,7 @@
 #include "Screen.h"
 
+#include <algorithm>
+
 namespace machine {
 namespace {
 
@@ -11,6 +13,31 @@ void Screen::resize(int newWidth, int newHeight) {
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
     pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    changed({0, 0, width, height});
+    lastResize = changes;
+}
+
+void Screen::changed(const ScreenRect& area) {
+    const ScreenRect clipped{std::max(area.left, 0), std::max(area.top, 0),
+                             std::min(area.right, width), std::min(area.bottom, height)};
+    if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) {
+        return;
+    }
+    ++changes;
+    recent[changes % kKeptChanges] = clipped;
+}
+
+void Screen::changedSince(std::uint64_t mark, std::vector<ScreenRect>& out) const {
+    if (mark >= changes) {
+        return;
+    }
+    if (changes - mark >= kKeptChanges || mark < lastResize) {
+        out.push_back({0, 0, width, height});
+        return;
+    }
+    for (std::uint64_t n = mark + 1; n <= changes; ++n) {
+        out.push_back(recent[n % kKeptChanges]);
+    }
 }
 
 Screen& screen() {

@@ -2,17 +2,45 @@
 // surface is this memory; the emulator draws its chrome into it and backends present it.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace machine {
+
+// A part of the screen: columns left..right-1 of rows top..bottom-1.
+struct ScreenRect {
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
 
 struct Screen {
     int width = 240;
     int height = 320;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(240 * 320, 0);
 
+    // A new size, all black; the whole screen counts as changed.
     void resize(int newWidth, int newHeight);
+
+    // Whoever writes pixels says where, so that those who show the screen (the backends) or
+    // know what it holds (DirectDraw's compositions) look again only there.
+    void changed(const ScreenRect& area);
+    // How many changes have been made: a mark to ask changedSince about later.
+    std::uint64_t changeCount() const { return changes; }
+    // Appends the areas changed after the mark to out, clipped to the screen; the whole screen
+    // when they are too many to have been kept. Nothing when nothing changed.
+    void changedSince(std::uint64_t mark, std::vector<ScreenRect>& out) const;
+
+    // The latest changes, the one numbered n (from 1) at n % kKeptChanges.
+    static constexpr std::size_t kKeptChanges = 64;
+
+  private:
+    std::array<ScreenRect, kKeptChanges> recent{};
+    std::uint64_t changes = 0;
+    std::uint64_t lastResize = 0; // the change that resized; older ones lie on another screen
 };
 
 Screen& screen();
