@@ -58,6 +58,11 @@ inline bool isEmpty(const RECT& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
+// Callers make sure the sides stay within LONG.
+inline RECT moved(const RECT& r, int dx, int dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
 // Source index for each destination position from..to-1 of a span of destinationLength mapped
 // onto sourceLength: floor(((2i + 1) * sourceLength) / (2 * destinationLength)), stepped
 // incrementally so the loop needs no division.

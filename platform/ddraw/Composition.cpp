@@ -2,6 +2,7 @@
 // composed straight into the surface a plain copy of them goes to.
 #include "Objects.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace ddraw {
@@ -26,11 +27,6 @@ bool fitsMoved(LONG value, int by) {
 bool fitsMoved(const RECT& r, int dx, int dy) {
     return fitsMoved(r.left, dx) && fitsMoved(r.right, dx) && fitsMoved(r.top, dy) &&
            fitsMoved(r.bottom, dy);
-}
-
-// Callers check fitsMoved first.
-RECT moved(const RECT& r, int dx, int dy) {
-    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 // whole without hole (which lies inside it): at most four rectangles.
@@ -101,7 +97,6 @@ void Surface::defer(const PendingDraw& draw) {
 }
 
 void Surface::performPending() {
-    layer.forget();
     const PixelBuffer own = pixels();
     composeInto(own, wholeOf(own), 0, 0);
     dropPending();
@@ -179,14 +174,14 @@ void Surface::fillThenStretch(const PixelBuffer& target, const PendingDraw& fill
     }
 }
 
-void Surface::composeRange(const PixelBuffer& target, const RECT& area, int dx, int dy,
-                           std::size_t first, std::size_t last) const {
+void Surface::composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const {
     if (isEmpty(area)) {
         return;
     }
-    for (std::size_t i = first; i < last; ++i) {
+    const std::size_t count = pending.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const PendingDraw& draw = pending[i];
-        if (draw.fill && i + 1 < last && !pending[i + 1].fill) {
+        if (draw.fill && i + 1 < count && !pending[i + 1].fill) {
             fillThenStretch(target, draw, pending[i + 1], area, dx, dy);
             ++i;
         } else if (draw.fill) {
@@ -203,34 +198,22 @@ void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, i
     if (isEmpty(area)) {
         return;
     }
-    // area lies in the copy's destination, which moved back is the copy's source: it fits.
-    const RECT region = moved(area, -dx, -dy);
-    const KeptLayer::Plan plan = layer.beginFrame(pending, region);
-    std::size_t kept = plan.reused;
-    if (plan.toKeep > 0 && keepLayer(plan.toKeep, region)) {
-        kept = plan.toKeep;
+    // The target is the screen: an off-screen surface defers every copy from another one.
+    const std::vector<RECT>& parts = damage.partsToCompose(pending, area, dx, dy);
+    // A stretch shown but in no part asks for its image all the same, so that images are made
+    // while the frames warm up rather than in the frame that first composes a part of them.
+    for (const PendingDraw& draw : pending) {
+        const RECT clip = intersection(moved(draw.clip, dx, dy), area);
+        if (!draw.fill && !isEmpty(clip) &&
+            std::none_of(parts.begin(), parts.end(),
+                         [&](const RECT& part) { return !isEmpty(intersection(clip, part)); })) {
+            scaledImageFor(draw);
+        }
     }
-    if (kept > 0) {
-        // The kept rows are copied; the rows around them take the kept draws afresh, which
-        // write each of their pixels about once.
-        const RECT& rows = layer.rows();
-        const RECT shownRows = moved(rows, dx, dy);
-        copyRect(target, shownRows, pixels(), rows.left, rows.top);
-        composeRange(target, {area.left, area.top, area.right, shownRows.top}, dx, dy, 0, kept);
-        composeRange(target, {area.left, shownRows.bottom, area.right, area.bottom}, dx, dy, 0,
-                     kept);
+    for (const RECT& part : parts) {
+        composeInto(target, part, dx, dy);
     }
-    composeRange(target, area, dx, dy, kept, pending.size());
-}
-
-bool Surface::keepLayer(std::size_t count, const RECT& region) {
-    const RECT rows = layer.overdrawnRows(pending, count, region);
-    if (isEmpty(rows)) {
-        return false; // what is kept already, if anything, stays good
-    }
-    composeRange(pixels(), rows, 0, 0, 0, count);
-    layer.nowHolds(count, rows);
-    return true;
+    damage.composed(pending);
 }
 
 } // namespace ddraw

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Blit.h"
-#include "KeptLayer.h"
+#include "Damage.h"
 #include "PendingDraw.h"
 #include "ScaledImages.h"
 #include "coredll/gdi/SurfaceDC.h"
@@ -63,8 +63,7 @@ std::uint64_t newContentVersion();
 
 // Off-screen surfaces defer fills and blits until their pixels are read: the frame's back buffer
 // is then composed straight into the part of the screen it is shown on, each pixel written once
-// where a fill lies under an opaque background. The back buffer's own pixels are written only to
-// keep the leading draws that repeat from frame to frame, under the fill that covers them.
+// where a fill lies under an opaque background, and only where the frame differs from the last.
 class Surface : public IDirectDrawSurface {
   public:
     // An off-screen surface owns its pixels; the primary surface shows the emulated screen.
@@ -118,19 +117,10 @@ class Surface : public IDirectDrawSurface {
     // Whether a plain copy of from onto destination (same size) can take the pending draws
     // straight from their sources instead of from the pixels, moved by (dx, dy).
     bool composesStraight(const RECT& destination, const RECT& from, int& dx, int& dy) const;
-    // The pending draws, moved by (dx, dy), performed into target within area: all of them, or
-    // those from first to last-1.
-    void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const {
-        composeRange(target, area, dx, dy, 0, pending.size());
-    }
-    void composeRange(const PixelBuffer& target, const RECT& area, int dx, int dy,
-                      std::size_t first, std::size_t last) const;
-    // The same for all of them as a plain copy's source, taking the leading draws that repeat
-    // from frame to frame from the kept layer.
+    // The pending draws, moved by (dx, dy), performed into target within area.
+    void composeInto(const PixelBuffer& target, const RECT& area, int dx, int dy) const;
+    // The same as a plain copy's source, where the picture can have changed.
     void composeStraightInto(const PixelBuffer& target, const RECT& area, int dx, int dy);
-    // Composes the first count pending draws into the own pixels where keeping them pays; false,
-    // leaving the own pixels alone, where nothing does.
-    bool keepLayer(std::size_t count, const RECT& region);
     // One stretch, from its pre-scaled image when there is one.
     void drawStretch(const PixelBuffer& target, const PendingDraw& draw, const ScaledImage* image,
                      const RECT& destination, const RECT& clip) const;
@@ -140,6 +130,8 @@ class Surface : public IDirectDrawSurface {
     void stretchNow(const RECT& destination, const RECT& clip, Surface* source, const RECT& from,
                     const DDCOLORKEY* key);
 
+    // The primary surface tells the screen where it wrote (Lock and GetDC: when given back).
+    void shown(const RECT& area) const;
     // Where blits may write: the surface, narrowed to the window's client area for a primary
     // surface whose clipper is bound to a window the window manager knows.
     RECT clipArea(const PixelBuffer& target) const;
@@ -160,9 +152,8 @@ class Surface : public IDirectDrawSurface {
     int pendingReaders = 0;       // pending draws of other surfaces that read this one
     // Pre-scaled images of this surface as a source; mutable: finding one may make it.
     mutable ScaledImages scaledImages;
-    // Kept only while draws are pending and not yet performed: everything else that writes the
-    // own pixels (a blit onto the surface, Lock, GetDC) performs them first.
-    KeptLayer layer;
+    // What the last composition straight onto the screen left there.
+    Damage damage;
 };
 
 inline DirectDraw* impl(IDirectDraw* p) {

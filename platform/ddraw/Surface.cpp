@@ -106,6 +106,12 @@ PixelBuffer Surface::screenPixels() const {
     return {screen.pixels.data(), screen.width, screen.height, screen.width};
 }
 
+void Surface::shown(const RECT& area) const {
+    if (isPrimary()) {
+        machine::screen().changed({area.left, area.top, area.right, area.bottom});
+    }
+}
+
 RECT Surface::clipArea(const PixelBuffer& target) const {
     RECT area = wholeOf(target);
     std::int32_t client[4];
@@ -147,6 +153,7 @@ HRESULT Surface::blt(const RECT* destinationRect, Surface* source, const RECT* s
         }
         aboutToChange();
         fillRect(target, clip, fx->dwFillColor);
+        shown(clip);
         return DD_OK;
     }
     if (source == nullptr) {
@@ -187,6 +194,7 @@ void Surface::stretchNow(const RECT& destination, const RECT& clip, Surface* sou
     }
     source->flush();
     aboutToChange();
+    shown(clip);
     const PixelBuffer target = pixels();
     const PixelBuffer origin = source->pixels();
     if (source != this || !overlaps(clip, from)) {
@@ -259,6 +267,7 @@ HRESULT Surface::releaseDC(HDC given) {
     }
     coredll::releaseSurfaceDC(dc);
     dc = nullptr;
+    shown(wholeOf(pixels()));
     return DD_OK;
 }
 
@@ -314,6 +323,7 @@ HRESULT Surface::unlock() {
         return DDERR_NOTLOCKED;
     }
     locked = false;
+    shown(wholeOf(pixels()));
     return DD_OK;
 }
 

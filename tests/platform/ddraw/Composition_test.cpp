@@ -194,10 +194,14 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
 }
 
 // Frames as a game draws them: the back buffer cleared, the same sprites again and again, one
-// that moves every frame last, the client part copied onto the screen. Now and then a sprite
-// moves, one comes or goes, the clear changes colour or leaves the edges, the sheet gets new
-// pixels, a new key or is made anew (between frames or after the clear), the back buffer is read,
-// scribbled on through Lock or blitted elsewhere, or the copy moves.
+// that moves every frame last, the client part copied onto the screen, which composes only where
+// the frame can differ from the last. Now and then a sprite moves a little or far, one comes or
+// goes, the clear changes colour or leaves the edges, a sprite's key is used or not, a sprite takes
+// another part of the sheet, the sheet gets new pixels, a new key or is made anew (between frames
+// or after the clear), the back buffer is read, scribbled on through Lock or blitted elsewhere, or
+// the copy moves, on the screen or in the back buffer; or the screen is written otherwise: through
+// Lock, a fill, a stretch, GDI between two device contexts, the emulator's own drawing (which says
+// where it drew), or a new size.
 TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
     struct Sprite {
         RECT to;
@@ -228,6 +232,14 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 break;
             }
         };
+        const auto scribbleOnScreen = [&] {
+            const RECT area = randomRect(random, screen.width, screen.height);
+            const std::uint32_t color = kColors[random() % 5];
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    shown.image.pixels[static_cast<std::size_t>(y) * screen.width + x] = color;
+            return area;
+        };
         std::vector<Sprite> sprites;
         for (int i = 0; i < 6; ++i)
             sprites.push_back(randomSprite());
@@ -250,9 +262,77 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
             ASSERT_EQ(screen.pixels, shown.image.pixels);
 
             const std::size_t which = random() % sprites.size();
-            switch (random() % 32) {
+            switch (random() % 40) {
             case 0:
                 sprites[which].to = randomRect(random, 160, 120);
+                break;
+            case 8: {
+                RECT& to = sprites[which].to;
+                const int step = to.right < 160 ? 1 : -1;
+                to = {to.left + step, to.top, to.right + step, to.bottom};
+                break;
+            }
+            case 9:
+                scribbleOnScreen();
+                writePixels(shown.surface, shown.image);
+                break;
+            case 10:
+                fill(shown, randomRect(random, screen.width, screen.height), kColors[random() % 5]);
+                break;
+            case 11:
+                stretch(shown, randomRect(random, screen.width, screen.height), sprite,
+                        randomRect(random, 40, 30), random() % 2 != 0);
+                break;
+            case 12: {
+                const RECT area = scribbleOnScreen();
+                screen.pixels = shown.image.pixels;
+                screen.changed({area.left, area.top, area.right, area.bottom});
+                break;
+            }
+            case 13: {
+                // The back buffer's pending draws are done before its device context reads it.
+                HDC backDc = nullptr;
+                HDC screenDc = nullptr;
+                ASSERT_EQ(back.surface->GetDC(&backDc), DD_OK);
+                ASSERT_EQ(shown.surface->GetDC(&screenDc), DD_OK);
+                const RECT from = randomRect(random, 160, 120);
+                const RECT to = sameSizeAt(random, from, screen.width, screen.height);
+                ASSERT_TRUE(BitBlt(screenDc, to.left, to.top, from.right - from.left,
+                                   from.bottom - from.top, backDc, from.left, from.top, SRCCOPY));
+                ASSERT_EQ(shown.surface->ReleaseDC(screenDc), DD_OK);
+                ASSERT_EQ(back.surface->ReleaseDC(backDc), DD_OK);
+                for (int y = 0; y < to.bottom - to.top; ++y)
+                    for (int x = 0; x < to.right - to.left; ++x)
+                        shown.image.pixels[static_cast<std::size_t>(to.top + y) * screen.width +
+                                           to.left + x] =
+                            back.image.at(from.left + x, from.top + y);
+                break;
+            }
+            case 14:
+                screen.resize(screen.width, screen.height);
+                shown.image = blank(screen.width, screen.height);
+                break;
+            case 15:
+                sprites[which].keyed = !sprites[which].keyed;
+                break;
+            case 16:
+                // The same place on the screen shows another part of the back buffer.
+                if (shownPart.left > 0)
+                    shownPart = {shownPart.left - 1, shownPart.top, shownPart.right - 1,
+                                 shownPart.bottom};
+                break;
+            case 17:
+                // The copy takes one column more, from the same offset.
+                if (shownPart.right < 160 && shownAt.right < screen.width) {
+                    ++shownPart.right;
+                    ++shownAt.right;
+                }
+                break;
+            case 18:
+                sprites[which].from = randomRect(random, 40, 30);
+                break;
+            case 19:
+                setKey(sprite, {0, sprite.key.dwColorSpaceHighValue == 0 ? 0x404040u : 0u});
                 break;
             case 1:
                 if (sprites.size() < 10)
