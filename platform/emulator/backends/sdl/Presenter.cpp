@@ -4,7 +4,6 @@
 #include "machine/Utf.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace emulator::sdl {
 namespace {
@@ -89,7 +88,7 @@ bool Presenter::ensureTexture() {
     texture = nullptr;
     textureWidth = shown.width;
     textureHeight = shown.height;
-    shownPixels.clear();
+    uploaded.forget();
     if (shown.width <= 0 || shown.height <= 0)
         return false;
     // The screen's XRGB words are SDL's RGB888 layout, so they upload as they are.
@@ -108,15 +107,16 @@ Placement Presenter::placement() const {
 void Presenter::present(int shakeX) {
     if (window == nullptr || !ensureTexture())
         return;
-    const machine::Screen& shown = machine::screen();
-    bool changed = shownPixels.size() != shown.pixels.size() ||
-                   std::memcmp(shownPixels.data(), shown.pixels.data(),
-                               shown.pixels.size() * sizeof(std::uint32_t)) != 0;
-    if (!changed && !needsRedraw && shakeX == shownShake)
+    const machine::Screen& screen = machine::screen();
+    const std::vector<machine::ScreenRect>& changes = uploaded.takeChanges(screen);
+    if (changes.empty() && !needsRedraw && shakeX == shownShake)
         return;
-    if (changed) {
-        SDL_UpdateTexture(texture, nullptr, shown.pixels.data(), shown.width * 4);
-        shownPixels = shown.pixels;
+    for (const machine::ScreenRect& part : changes) {
+        const SDL_Rect area{part.left, part.top, part.right - part.left, part.bottom - part.top};
+        SDL_UpdateTexture(
+            texture, &area,
+            &screen.pixels[static_cast<std::size_t>(part.top) * screen.width + part.left],
+            screen.width * 4);
     }
     Placement at = placement();
     SDL_Rect target{at.x + shakeX, at.y, at.width, at.height};

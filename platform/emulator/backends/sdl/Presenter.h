@@ -5,12 +5,11 @@
 #include "Letterbox.h"
 
 #include "emulator/IconImage.h"
+#include "machine/ShownScreen.h"
 
 #include <SDL.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace emulator::sdl {
 
@@ -33,8 +32,8 @@ class Presenter {
     void setIcon(const IconImage& icon);
     // The screen changed size (a rotation): the window takes the new shape at the same scale.
     void followScreenSize();
-    // Shows machine::screen(), shifted by shakeX window pixels. Uploads only what changed unless
-    // the window needs a full redraw.
+    // Shows machine::screen(), shifted by shakeX window pixels. Uploads only the parts that
+    // changed; shows nothing when none did and the window needs no redraw.
     void present(int shakeX);
     void invalidate() { needsRedraw = true; }
     void raise();
@@ -53,7 +52,7 @@ class Presenter {
     int textureHeight = 0;
     int scale = 2;
     std::u16string shownTitle;
-    std::vector<std::uint32_t> shownPixels;
+    machine::ShownScreen uploaded; // what the texture holds
     bool needsRedraw = true;
     int shownShake = 0;
 };
