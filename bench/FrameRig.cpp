@@ -10,6 +10,7 @@
 #include "render/DrawList.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 // The emulator's chrome: taskbar above the client area, soft-key menu bar below it.
@@ -28,6 +29,7 @@ int prepareHandheld(int screenWidth, int screenHeight) {
     handset::deviceProfile().accelerometerVector = {kRigTilt[0], kRigTilt[1], kRigTilt[2]};
     hasAccelerometer = true;
     rotationAngle = 0;
+    std::srand(1); // where a program just started draws the launcher's colours from
     ComputeBoardOffset();
     return BoardSideFor(clientRect);
 }
@@ -59,6 +61,11 @@ void FrameRig::runFrame() {
 
 void FrameRig::tilt(const float vector[3]) {
     handset::deviceProfile().accelerometerVector = {vector[0], vector[1], vector[2]};
+}
+
+void FrameRig::removeAccelerometer() {
+    handset::deviceProfile().hasAccelerometer = false;
+    hasAccelerometer = false;
 }
 
 std::string FrameRig::problem() const {

@@ -37,6 +37,8 @@ class FrameRig {
     void runFrame();
     // The accelerometer's reading from the next frame on.
     void tilt(const float vector[3]);
+    // A device without an accelerometer, as the emulator's --no-accelerometer makes it.
+    void removeAccelerometer();
     int framesRun() const { return frames; }
     // Empty when the sprite sheet and the shipped level are loaded; otherwise what is missing.
     std::string problem() const;

@@ -2,7 +2,6 @@
 
 #include "app/ShellState.h"
 #include "machine/Screen.h"
-#include "tests/support/PngImage.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <cstdio>
@@ -10,11 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-namespace {
-
-// The program's screenshot of kPictureFrame at this screen size and the rig's tilt.
-bool programScreenshot(const ScreenSize& screen, testing_support::Image& image,
-                       std::string& problem) {
+bool programScreenshot(const ScreenSize& screen, const std::string& options, int frame,
+                       testing_support::Image& image, std::string& problem) {
     std::optional<testing_support::TemporaryFolder> folder;
     try {
         folder.emplace();
@@ -24,9 +20,9 @@ bool programScreenshot(const ScreenSize& screen, testing_support::Image& image,
     }
     const std::string shot = folder->file("frame.png");
     const std::string command = std::string("'") + VANTREL_PROGRAM + "' --headless --screen " +
-                                sizeName(screen) + " --tilt " + kRigTiltOption + " --frames " +
-                                std::to_string(kPictureFrame + 1) + " --screenshot " +
-                                std::to_string(kPictureFrame) + ":'" + shot + "' >/dev/null";
+                                sizeName(screen) + " " + options + " --frames " +
+                                std::to_string(frame + 1) + " --screenshot " +
+                                std::to_string(frame) + ":'" + shot + "' >/dev/null";
     const bool ran = std::system(command.c_str()) == 0;
     const bool read = ran && testing_support::readPng(shot, image);
     if (!read) {
@@ -35,7 +31,21 @@ bool programScreenshot(const ScreenSize& screen, testing_support::Image& image,
     return read;
 }
 
-} // namespace
+int clientPixelsDiffering(const testing_support::Image& screenshot) {
+    const machine::Screen& shown = machine::screen();
+    if (screenshot.width != shown.width || screenshot.height != shown.height) {
+        return -1;
+    }
+    int differing = 0;
+    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
+        for (int x = screenRect.left; x < screenRect.right; ++x) {
+            const std::uint32_t ours =
+                shown.pixels[static_cast<std::size_t>(y) * shown.width + x] & 0xFFFFFF;
+            differing += ours != screenshot.at(x, y);
+        }
+    }
+    return differing;
+}
 
 std::string differenceFromProgram(FrameRig& rig, const ScreenSize& screen) {
     if (rig.framesRun() != 0) {
@@ -43,23 +53,16 @@ std::string differenceFromProgram(FrameRig& rig, const ScreenSize& screen) {
     }
     testing_support::Image program;
     std::string problem;
-    if (!programScreenshot(screen, program, problem)) {
+    if (!programScreenshot(screen, std::string("--tilt ") + kRigTiltOption, kPictureFrame, program,
+                           problem)) {
         return problem;
     }
     while (rig.framesRun() < kPictureFrame) {
         rig.runFrame();
     }
-    const machine::Screen& shown = machine::screen();
-    if (program.width != shown.width || program.height != shown.height) {
+    const int differing = clientPixelsDiffering(program);
+    if (differing < 0) {
         return "the screenshot's size differs from the rig's screen";
-    }
-    int differing = 0;
-    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
-        for (int x = screenRect.left; x < screenRect.right; ++x) {
-            const std::uint32_t ours =
-                shown.pixels[static_cast<std::size_t>(y) * shown.width + x] & 0xFFFFFF;
-            differing += ours != program.at(x, y);
-        }
     }
     if (differing != 0) {
         return std::to_string(differing) + " client pixels differ from the program's frame " +
