@@ -11,6 +11,8 @@ set(VANTREL_INSTALL_PROGRAMDIR lib/games/vantrel CACHE STRING
     "Folder (under the install prefix) of the program, its level file and its libraries")
 set(VANTREL_INSTALL_GAMESDIR games CACHE STRING
     "Folder (under the install prefix) of the link that starts the game")
+set(VANTREL_INSTALL_LEVELDIR ${CMAKE_INSTALL_DATADIR}/games/vantrel/levels CACHE STRING
+    "Folder (under the install prefix) of the levels that come with the game")
 set(vantrel_installs_program_folder TRUE)
 if(WIN32 OR EMSCRIPTEN)
   set(vantrel_installs_program_folder FALSE)
@@ -19,6 +21,9 @@ endif()
 # The way from the games' commands to the program's folder: the target of each command's link.
 file(RELATIVE_PATH vantrel_games_to_program ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_GAMESDIR}
      ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR})
+# And from the program to the levels, where `vantrel --level NAME` looks for them.
+file(RELATIVE_PATH vantrel_program_to_levels ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_PROGRAMDIR}
+     ${CMAKE_INSTALL_PREFIX}/${VANTREL_INSTALL_LEVELDIR})
 
 # vantrel_install_in_program_folder([TARGETS <targets...>] [FILES <files...>])
 # Each installed binary finds its neighbours through the RPATH $ORIGIN alone, wherever the folder

@@ -1,5 +1,6 @@
 #include "Handheld.h"
 
+#include "LevelChoice.h"
 #include "RunInputs.h"
 
 #include "coredll/kernel/FileSystem.h"
@@ -8,6 +9,8 @@
 #include "handset/DeviceProfile.h"
 #include "machine/Faults.h"
 #include "machine/Trace.h"
+
+#include <cstdio>
 
 namespace emulator {
 namespace {
@@ -40,6 +43,13 @@ void seedRegistryAngle(const RegistryValue& angle) {
 bool setUpHandheld(const Options& options, std::string& error) {
     if (!options.deviceRoot.empty()) {
         coredll::setDeviceRoot(options.deviceRoot);
+    }
+    if (!placeChosenLevel(options, error)) {
+        return false;
+    }
+    std::string note = unreadLevelNote(options);
+    if (!note.empty()) {
+        std::fprintf(stderr, "vantrel: %s\n", note.c_str());
     }
     error = outputOverInput(options);
     if (!error.empty()) {

@@ -142,6 +142,15 @@ std::string parseDeviceRoot(const std::string& value, Options& options) {
     return {};
 }
 
+// Found and placed once the device exists (LevelChoice.h), where the program's folder is known.
+std::string parseLevel(const std::string& value, Options& options) {
+    if (value.empty()) {
+        return "expected a level file or the name of an installed level";
+    }
+    options.level = value;
+    return {};
+}
+
 std::string parseFault(const std::string& value, Options& options) {
     std::size_t colon = value.find(':');
     std::string name = value.substr(0, colon);
@@ -271,6 +280,10 @@ constexpr OptionEntry kOptions[] = {
     {"--trace", "FILE", "write the API trace (JSON lines) to FILE", parseTracePath},
     {"--screenshot", "N:FILE.png", "save the screen after frame N (repeatable)", parseScreenshot},
     {"--device-root", "DIR", "host folder that stands for the device's \\", parseDeviceRoot},
+    {"--level", "FILE|NAME",
+     "play this level: the device shows FILE (or the installed level NAME) as the Level-0.txt "
+     "beside the program, wherever the device root is",
+     parseLevel},
     {"--fail", "CALL[:N]",
      "make every (or the N-th) call of a platform function fail the way it fails on a device "
      "(repeatable; the calls are listed below)",

@@ -48,6 +48,7 @@ struct Options {
     std::vector<Screenshot> screenshots;
     std::vector<MemoryReport> memoryReports;
     std::string deviceRoot;
+    std::string level; // --level: a file, or the name of an installed level; empty: none
     std::vector<Fault> faults;
     std::optional<RegistryValue> registryAngle; // overrides what --rotation writes
     std::u16string commandLine;                 // what follows "--", for the program

@@ -68,6 +68,7 @@ Inputs runInputs(const Options& options) {
     addInput(inputs, coredll::hostProgramPath(), "the program");
     addLibraries(inputs);
     addFilesBesideProgram(inputs);
+    addInput(inputs, coredll::placedHostFile(), "the level (--level)");
     return inputs;
 }
 

@@ -22,14 +22,6 @@ std::vector<std::int64_t> timesOf(const Outcome& run, const std::string& call) {
 }
 
 // A frame's sprite blits without their time, to compare frames of different moments.
-std::vector<std::string> spritesOf(const Outcome& run, std::size_t frame) {
-    std::vector<std::string> sprites;
-    for (const std::string& line : spriteBlits(run, frame)) {
-        sprites.push_back(fieldOf(line, "dst") + " from " + fieldOf(line, "src"));
-    }
-    return sprites;
-}
-
 std::vector<std::string> arguments(std::vector<std::string> base, const std::string& extra) {
     std::istringstream words(extra);
     for (std::string word; words >> word;) {

@@ -54,6 +54,14 @@ std::vector<std::int64_t> presentTimes(const Outcome& run) {
     return times;
 }
 
+std::vector<std::string> spritesOf(const Outcome& run, std::size_t frame) {
+    std::vector<std::string> sprites;
+    for (const std::string& line : spriteBlits(run, frame)) {
+        sprites.push_back(fieldOf(line, "dst") + " from " + fieldOf(line, "src"));
+    }
+    return sprites;
+}
+
 std::string lastPresent(const Outcome& run) {
     std::vector<std::string> all = presents(run);
     return all.empty() ? std::string() : all.back();

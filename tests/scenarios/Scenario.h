@@ -32,6 +32,8 @@ std::string lastPresent(const Outcome& run);
 std::vector<std::int64_t> frameTimesBetween(std::int64_t firstFrame, std::int64_t lastFrame);
 // The blits of one frame (counted from 0 by presents) from the sprite surface, as trace lines.
 std::vector<std::string> spriteBlits(const Outcome& run, std::size_t frame);
+// A frame's sprite blits as "destination from source", without their times.
+std::vector<std::string> spritesOf(const Outcome& run, std::size_t frame);
 // The destination of a frame's background blit, the first one: the board square.
 std::string boardRectangle(const Outcome& run, std::size_t frame);
 // The destinations of a frame's aim marks.

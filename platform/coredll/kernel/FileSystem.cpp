@@ -4,6 +4,7 @@
 #include "machine/CaseFold.h"
 #include "machine/Utf.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -13,6 +14,12 @@ namespace {
 
 std::string root = "/";
 std::u16string moduleName;
+
+struct PlacedFile {
+    std::vector<std::string> components; // of its device path
+    std::string hostFile;
+};
+std::optional<PlacedFile> placed;
 
 // The real executable's host path in the device's form, '/' turned into '\'; empty when that form
 // cannot carry it, rather than naming another file: a name with a backslash (the device reads it
@@ -69,7 +76,26 @@ std::string hostNameIn(const std::string& folder, const std::string& name) {
     return found.empty() ? name : found;
 }
 
+bool sameName(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const std::string& x, const std::string& y) {
+                          return machine::foldCase(x) == machine::foldCase(y);
+                      });
+}
+
 } // namespace
+
+void placeFile(const std::u16string& windowsPath, const std::string& hostFile) {
+    if (hostFile.empty()) {
+        placed.reset();
+        return;
+    }
+    placed = PlacedFile{components(machine::utf8FromUtf16(windowsPath)), hostFile};
+}
+
+std::string placedHostFile() {
+    return placed ? placed->hostFile : std::string();
+}
 
 void setDeviceRoot(const std::string& hostFolder) {
     root = hostFolder.empty() ? "/" : hostFolder;
@@ -94,8 +120,12 @@ std::optional<std::string> hostPathFor(const WCHAR* windowsPath) {
     if (windowsPath == nullptr || (windowsPath[0] != u'\\' && windowsPath[0] != u'/')) {
         return std::nullopt;
     }
+    const std::vector<std::string> parts = components(machine::utf8FromUtf16(windowsPath));
+    if (placed && sameName(parts, placed->components)) {
+        return placed->hostFile;
+    }
     std::string path = root;
-    for (const std::string& part : components(machine::utf8FromUtf16(windowsPath))) {
+    for (const std::string& part : parts) {
         if (part == "..") {
             return std::nullopt;
         }

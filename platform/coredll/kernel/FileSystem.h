@@ -17,8 +17,17 @@ const std::string& deviceRoot();
 // empty one, or one with a ".." component (nothing may reach outside the device root). Names are
 // case-insensitive, as on the device (ASCII letters): each component is the host entry of that
 // name, else the one that differs from it only in case (of several, the first in byte order),
-// else the name as given.
+// else the name as given. A placed
+// file's path gives its host file.
 std::optional<std::string> hostPathFor(const WCHAR* windowsPath);
+
+// Makes the device's file at windowsPath (absolute) the host file hostFile, wherever the device
+// root is, as a card slot shows a card's file: the emulator places a file the user names where
+// the program looks for it. Names match as the device's file system matches them, ignoring the
+// case of ASCII letters. An empty hostFile removes the placement.
+void placeFile(const std::u16string& windowsPath, const std::string& hostFile);
+// The placed host file; empty when none is placed.
+std::string placedHostFile();
 
 // The program's module file name as GetModuleFileNameW reports it. By default it is the real
 // executable's host path with '/' turned into '\', which the default device root maps back onto

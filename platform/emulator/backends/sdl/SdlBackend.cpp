@@ -404,12 +404,19 @@ bool findWindow(const std::u16string& className, const std::u16string& title) {
 
 void bringWindowForward(const std::u16string& className, const std::u16string& title) {
     std::string name = machine::utf8FromUtf16(title);
-    if (run->rendezvous.askToComeForward(className, title))
-        std::fprintf(stderr, "emulator: \"%s\" is already running; brought its window forward\n",
-                     name.c_str());
-    else
+    if (!run->rendezvous.askToComeForward(className, title)) {
         std::fprintf(stderr, "emulator: \"%s\" is already running but did not answer\n",
                      name.c_str());
+    } else if (run->options->level.empty()) {
+        std::fprintf(stderr, "emulator: \"%s\" is already running; brought its window forward\n",
+                     name.c_str());
+    } else {
+        // One handheld runs one copy, and the running one plays on with the level it has.
+        std::fprintf(stderr,
+                     "emulator: \"%s\" is already running; brought its window forward: it keeps "
+                     "its level, so close it to play %s\n",
+                     name.c_str(), run->options->level.c_str());
+    }
 }
 
 void setUpDevice(const Options& options) {

@@ -116,6 +116,44 @@ TEST_F(FilesTest, NamesAreOneFileWhateverTheirCase) {
     EXPECT_EQ(openForReading(u"\\dir\\hello.tx"), INVALID_HANDLE_VALUE);
 }
 
+// A placed file answers for its device path, whatever the case of its letters, and nothing else
+// changes: its neighbours are the device root's, and a path through ".." still reaches nothing.
+TEST_F(FilesTest, APlacedFileIsFoundAtItsDevicePathOnly) {
+    root.write("elsewhere.txt", "placed");
+    root.write("dir/Level-0.txt", "the device's own");
+    coredll::placeFile(u"\\dir\\Level-0.txt", root.file("elsewhere.txt"));
+    struct Case {
+        LPCWSTR name;
+        const char* expected; // null: cannot be opened
+    };
+    const Case cases[] = {
+        {u"\\dir\\Level-0.txt", "placed"},    {u"/DIR//level-0.TXT", "placed"},
+        {u"\\dir\\.\\Level-0.txt", "placed"}, {u"\\dir\\hello.txt", "hello"},
+        {u"\\dir\\Level-0.txt\\x", nullptr},  {u"\\dir\\..\\dir\\Level-0.txt", nullptr},
+        {u"dir\\Level-0.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        HANDLE file = openForReading(c.name);
+        std::string contents;
+        if (file != INVALID_HANDLE_VALUE) {
+            char buffer[32] = {};
+            DWORD read = 0;
+            ReadFile(file, buffer, sizeof buffer - 1, &read, nullptr);
+            contents.assign(buffer, read);
+            CloseHandle(file);
+        }
+        EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.expected != nullptr);
+        EXPECT_EQ(contents, c.expected ? c.expected : "");
+    }
+    coredll::placeFile(u"\\dir\\Level-0.txt", "");
+    HANDLE file = openForReading(u"\\dir\\Level-0.txt");
+    char buffer[32] = {};
+    DWORD read = 0;
+    ReadFile(file, buffer, sizeof buffer - 1, &read, nullptr);
+    CloseHandle(file);
+    EXPECT_STREQ(buffer, "the device's own") << "the placement is gone";
+}
+
 TEST_F(FilesTest, InjectedFaultsFailAsTheDeviceDoes) {
     machine::failCall(machine::FaultableCall::CreateFileW, 1);
     EXPECT_EQ(openForReading(u"\\dir\\hello.txt"), INVALID_HANDLE_VALUE);

@@ -1,5 +1,6 @@
 // The game in a real window on a virtual X display, driven the way a player drives it: keys, the
 // mouse wheel and a click sent through the X server, screenshots taken by the emulator.
+#include "tests/support/LevelFile.h"
 #include "tests/support/ProcessTesting.h"
 #include "tests/support/ProgramRun.h"
 
@@ -126,6 +127,18 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
               "emulator: \"Vantrel\" is already running; brought its window forward\n");
     EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
     EXPECT_TRUE(game.running()) << "the first copy must keep running";
+
+    // One handheld runs one copy: a copy started on another level is told the running one keeps
+    // its own.
+    std::string level = folder.write("other.txt", testing_support::utf16le("R 256 32 4\r\n"));
+    Process third({VANTREL_PROGRAM, "--level", level}, folder.file("third.txt"));
+    ASSERT_TRUE(third.started());
+    EXPECT_EQ(third.waitForExit(), 0) << readFile(folder.file("third.txt"));
+    EXPECT_EQ(readFile(folder.file("third.txt")),
+              "emulator: \"Vantrel\" is already running; brought its window forward: it keeps its "
+              "level, so close it to play " +
+                  level + "\n");
+    EXPECT_TRUE(game.running());
 
     xdotool("key ctrl+q");
     EXPECT_EQ(game.waitForExit(), 0) << readFile(folder.file("game.txt"));
