@@ -6,6 +6,7 @@
 #include "tools/level/LevelWarnings.h"
 #include "tools/level/LineIndex.h"
 #include "tools/level/Shown.h"
+#include "tools/level/TextForm.h"
 
 #include <cstdio>
 #include <ostream>
@@ -65,10 +66,10 @@ void printEntry(std::ostream& out, int line, const LevelEntry& entry, const char
         return entry.fieldsRead >= number ? value : std::string("-");
     };
     char row[160];
-    std::snprintf(row, sizeof row, "%5d  %-8s %-10s %-10s %-6s ", line,
+    std::snprintf(row, sizeof row, "%5d  %-8s %-10s %-10s %-20s ", line,
                   field(1, shownUnits(entry.tag)).c_str(), field(2, shownNumber(entry.x)).c_str(),
                   field(3, shownNumber(entry.y)).c_str(),
-                  field(4, std::to_string(entry.color)).c_str());
+                  field(4, shownColor(entry.color)).c_str());
     out << row << fateOf(entry, text) << '\n';
 }
 
@@ -82,7 +83,7 @@ struct Listing {
 Listing printEntries(std::ostream& out, const char16_t* text, const LineIndex& lines) {
     Listing listing;
     std::vector<int>& lineOfBubble = listing.lineOfBubble;
-    out << " line  tag      x          y          colour what the game makes of it\n";
+    out << " line  tag      x          y          colour               what the game makes of it\n";
     listing.end = readLevelEntries(text, [&](const LevelEntry& entry) {
         int line = lines.lineOf(entry, text);
         if (entry.fate == EntryFate::Bubble) {
@@ -103,12 +104,14 @@ void printField(std::ostream& out, const Board& board) {
     }
     out << board.bubbleCount() - 1 << (board.bubbleCount() == 2 ? " bubble" : " bubbles")
         << " in colours";
+    const char* separator = " ";
     for (int color = 0; color < 8; ++color) {
         if (board.colorSet() & (1u << color)) {
-            out << ' ' << color;
+            out << separator << shownColor(color);
+            separator = ", ";
         }
     }
-    out << "; the launcher starts with colour " << board.loaded()->color() << '\n';
+    out << "; the launcher starts with colour " << shownColor(board.loaded()->color()) << '\n';
 }
 
 // What the loader does to the file before the entries are read.
@@ -133,6 +136,10 @@ int checkLevel(const std::string& path, std::ostream& out, std::ostream& err) {
     if (!readLevelFile(path, file, error)) {
         err << "vantrel-level: " << path << ": cannot be read: " << error << '\n';
         return 2;
+    }
+    if (isEightBitText(file.bytes)) {
+        err << "vantrel-level: " << path << ": " << convertItFirst(path) << '\n';
+        return 1;
     }
     return reportLevel(path, file, out);
 }

@@ -7,6 +7,7 @@
 #include "tools/level/LevelFile.h"
 #include "tools/level/LineIndex.h"
 #include "tools/level/Shown.h"
+#include "tools/level/TextForm.h"
 #include "tools/level/Utf.h"
 
 #include <cstdio>
@@ -143,6 +144,12 @@ int convertToLevel(const std::string& in, const std::string& out, std::ostream& 
     case ReadResult::Read:
         break;
     }
+    if (isLevelForm(source)) {
+        return refuse(err, in,
+                      {0, "a level in the game's form already, as convert writes it: nothing to "
+                          "convert (vantrel-level check " +
+                              in + " reads it)"});
+    }
     std::string_view text = source;
     if (text.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
         text.remove_prefix(kUtf8Mark.size());
@@ -170,6 +177,11 @@ int convertToUtf8(const std::string& in, const std::string& out, std::ostream& e
     if (!readLevelFile(in, file, error)) {
         err << "vantrel-level: " << in << ": cannot be read: " << error << '\n';
         return kFileError;
+    }
+    if (isEightBitText(file.bytes)) {
+        return refuse(err, in,
+                      {0, "UTF-8 or ASCII text already, not a level in the game's form: nothing "
+                          "to convert back"});
     }
     std::u16string_view level(file.text.get(), file.bytes.size() / 2);
     // The game reads a mark there as part of the first entry; convert drops one there, as editors

@@ -3,9 +3,11 @@
 #include "game/Board.h"
 #include "game/Field.h"
 #include "game/Searches.h"
+#include "render/DrawList.h"
 #include "tools/level/Shown.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace level_tool {
@@ -28,20 +30,62 @@ bool reachesOutside(std::pair<float, float> centre) {
            y + kBubbleRadius > kFieldSize;
 }
 
-// The first earlier bubble that this one visibly overlaps, as a warning; empty when none.
-std::string overlapWith(const Board& board, std::size_t index,
-                        const std::vector<int>& lineOfBubble) {
+// Every other bubble of the level that this one visibly overlaps, as a warning; empty when none.
+// Each bubble names its own, so every line involved in an overlap has its warning.
+std::string overlapsOf(const Board& board, std::size_t index,
+                       const std::vector<int>& lineOfBubble) {
     const std::pair<float, float> centre = board.bubbles()[index]->position();
-    for (std::size_t other = 0; other < index; ++other) {
-        float squared = squaredDistance(centre, board.bubbles()[other]->position());
-        if (squared < kOverlapDistance * kOverlapDistance) {
-            float apart = static_cast<float>(std::sqrt(static_cast<double>(squared)));
-            return "overlaps the bubble of line " + std::to_string(lineOfBubble[other]) +
-                   " (their centres are " + shownNumber(apart) + " apart, a bubble is " +
-                   shownNumber(2.0f * kBubbleRadius) + " wide)";
+    std::vector<std::pair<int, float>> overlaps; // line, distance of the centres
+    for (std::size_t other = 0; other < board.bubbles().size(); ++other) {
+        const Bubble* bubble = board.bubbles()[other];
+        float squared = squaredDistance(centre, bubble->position());
+        if (other != index && bubble != board.loaded() &&
+            squared < kOverlapDistance * kOverlapDistance) {
+            overlaps.emplace_back(lineOfBubble[other],
+                                  static_cast<float>(std::sqrt(static_cast<double>(squared))));
         }
     }
-    return {};
+    const std::string wide = "a bubble is " + shownNumber(2.0f * kBubbleRadius) + " wide";
+    if (overlaps.size() == 1) {
+        return "overlaps the bubble of line " + std::to_string(overlaps[0].first) +
+               " (their centres are " + shownNumber(overlaps[0].second) + " apart, " + wide + ")";
+    }
+    std::string text;
+    for (const auto& [line, apart] : overlaps) {
+        text += (text.empty() ? "overlaps the bubbles of lines " : ", ") + std::to_string(line) +
+                " (centres " + shownNumber(apart) + " apart)";
+    }
+    return text.empty() ? text : text + "; " + wide;
+}
+
+// What the player misses when the level's bubbles crowd the game's draw list, and the line of the
+// bubble that first crowds it; none when the list has room for everything.
+std::optional<LevelWarning> crowdedDrawList(const std::vector<int>& lineOfBubble) {
+    // Each frame the Scene queues the background, every bubble of the board (the level's, then
+    // the launcher's) and last the far and the near aim mark; a full list takes no more.
+    constexpr int kBefore = 1;
+    constexpr int kRoomForAll = kBefore + 1 + 2;
+    constexpr int kMostWithEverything = DrawList::capacity - kRoomForAll;
+    const int bubbles = static_cast<int>(lineOfBubble.size());
+    if (bubbles <= kMostWithEverything) {
+        return std::nullopt;
+    }
+    const int room = DrawList::capacity - kBefore - bubbles; // for the launcher and the marks
+    std::string missed = room >= 2   ? "the near aim mark: the player aims without it"
+                         : room == 1 ? "the aim marks: the player aims without them"
+                                     : "the launcher's bubble or the aim marks: the player sees "
+                                       "neither what nor where they shoot";
+    std::string text = std::to_string(bubbles) + " bubbles leave the game's draw list of " +
+                       std::to_string(DrawList::capacity) + " entries no room for " + missed;
+    if (room < 0) {
+        text +=
+            ", nor the bubbles after the " + std::to_string(DrawList::capacity - kBefore) + "th";
+    }
+    if (room > 0) {
+        text += "; every shot that clears nothing adds a bubble and takes ";
+        text += room >= 2 ? "the far mark next, then the launcher" : "the launcher next";
+    }
+    return LevelWarning{lineOfBubble[kMostWithEverything], text};
 }
 
 } // namespace
@@ -59,7 +103,7 @@ std::vector<LevelWarning> levelWarnings(const Board& board, const std::vector<in
             continue;
         }
         const int line = lineOfBubble[index];
-        std::string overlap = overlapWith(board, index, lineOfBubble);
+        std::string overlap = overlapsOf(board, index, lineOfBubble);
         if (!overlap.empty()) {
             warnings.push_back({line, overlap});
         }
@@ -78,6 +122,9 @@ std::vector<LevelWarning> levelWarnings(const Board& board, const std::vector<in
             warnings.push_back({line, "nothing holds it to the ceiling: it falls as soon as the "
                                       "first group of three or more falls"});
         }
+    }
+    if (std::optional<LevelWarning> crowded = crowdedDrawList(lineOfBubble)) {
+        warnings.push_back(*crowded);
     }
     return warnings;
 }

@@ -3,6 +3,7 @@
 #include "machine/WholeFile.h"
 #include "tools/level/HeldSignals.h"
 #include "tools/level/LevelFile.h"
+#include "tools/level/TextForm.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kRefused = 1;
 constexpr int kBadUsage = 2;
 
 // A fresh folder below the system's temporary folder (TMPDIR, else /tmp), removed with everything
@@ -75,6 +77,10 @@ int previewLevel(const PreviewRequest& request, std::ostream& err) {
     if (!readLevelFile(request.level, file, error)) {
         err << "vantrel-level: " << request.level << ": cannot be read: " << error << '\n';
         return kBadUsage;
+    }
+    if (isEightBitText(file.bytes)) {
+        err << "vantrel-level: " << request.level << ": " << convertItFirst(request.level) << '\n';
+        return kRefused;
     }
     if (isSameFile(request.level, request.picture)) {
         err << "vantrel-level: " << request.picture << ": is the level itself\n";

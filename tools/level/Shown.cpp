@@ -37,6 +37,14 @@ std::string shownUnits(std::u16string_view units) {
     return shown;
 }
 
+std::string shownColor(int color) {
+    static const char* const kMarks[] = {"dark grey ring", "blue dot",          "green plus",
+                                         "cyan cross",     "red minus",         "purple triangle",
+                                         "yellow bar",     "light grey diamond"};
+    std::string number = std::to_string(color);
+    return color >= 0 && color < 8 ? number + ' ' + kMarks[color] : number;
+}
+
 std::string shownNumber(float value) {
     char digits[32];
     std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);

@@ -64,6 +64,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--screenshot=0:" + folder.file("b.png"),
                        "--device-root",
                        folder.path.string(),
+                       "--level=spiral",
                        "--scale=3",
                        "--mouse-tilt",
                        "--fail",
@@ -96,6 +97,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.screenshots[0].frame, 100);
     EXPECT_EQ(options.screenshots[1].path, folder.file("b.png"));
     EXPECT_EQ(options.deviceRoot, folder.path.string());
+    EXPECT_EQ(options.level, "spiral");
     ASSERT_EQ(options.faults.size(), 2u);
     EXPECT_EQ(options.faults[0].call, machine::FaultableCall::CreateSurface);
     EXPECT_EQ(options.faults[0].nth, 2);
@@ -165,6 +167,7 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--screenshot", "1:/no/such/folder/a.png"}, "--screenshot: no folder '/no/such/folder'"},
         {{"--device-root", folder.file("missing")}, "--device-root: expected an existing folder"},
         {{"--script", folder.file("missing.txt")}, "--script: cannot read"},
+        {{"--level="}, "--level: expected a level file or the name of an installed level"},
         {{"--fail", "Create Surface"}, "--fail: expected CALL or CALL:N"},
         {{"--fail", "ReadFile:0"}, "--fail: expected CALL or CALL:N"},
         {{"--fail", "ReadFileW"}, "--fail: unknown call 'ReadFileW' (--help lists"},

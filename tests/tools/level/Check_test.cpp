@@ -4,6 +4,7 @@
 
 #include "level/LevelLoader.h"
 #include "tests/support/LevelFile.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -79,9 +80,11 @@ TEST(CheckLevel, ListsTheShippedLevelsBubblesWithoutAWarning) {
         check(std::string(std::getenv("VANTREL_SOURCE_DIR")) + "/resources/Level-0.txt");
     EXPECT_EQ(report.exitCode, 0);
     EXPECT_EQ(bubbleRows(report.out), 38u);
-    EXPECT_EQ(rowOf(report.out, 2), "    2  A1       32         32         0      bubble");
-    EXPECT_EQ(linesWith(report.out, "38 bubbles in colours 0 1 2 3 4 5; the launcher starts "
-                                    "with colour 0")
+    EXPECT_EQ(rowOf(report.out, 2),
+              "    2  A1       32         32         0 dark grey ring     bubble");
+    EXPECT_EQ(linesWith(report.out, "38 bubbles in colours 0 dark grey ring, 1 blue dot, 2 green "
+                                    "plus, 3 cyan cross, 4 red minus, 5 purple triangle; the "
+                                    "launcher starts with colour 0 dark grey ring")
                   .size(),
               1u);
     EXPECT_EQ(linesWith(report.out, "warning").size(), 0u) << report.out;
@@ -93,21 +96,28 @@ TEST(CheckLevel, TellsTheFateOfEachEntry) {
         const char* row;      // what its row ends with, from the tag on
     };
     const Case cases[] = {
-        {u"# a first-line comment; R 1 2 3", "-        -          -          -      comment"},
-        {u"R 256 32.5 7", "R        256        32.5       7      bubble"},
-        {u"ABCDE 1 2 3", "ABCD     -          -          -      no bubble: fields missing: x, y, "
-                         "colour (x is not a "
-                         "number, or the tag is longer than four characters)"},
-        {u"256 32 4", "256      32         4          -      no bubble: fields missing: colour"},
-        {u"# 1 2", "#        1          2          -      no bubble: fields missing: colour (a '#' "
+        {u"# a first-line comment; R 1 2 3",
+         "-        -          -          -                    comment"},
+        {u"R 256 32.5 7", "R        256        32.5       7 light grey diamond bubble"},
+        {u"ABCDE 1 2 3",
+         "ABCD     -          -          -                    no bubble: fields missing: x, y, "
+         "colour (x is not a "
+         "number, or the tag is longer than four characters)"},
+        {u"256 32 4",
+         "256      32         4          -                    no bubble: fields missing: colour"},
+        {u"# 1 2", "#        1          2          -                    no bubble: fields missing: "
+                   "colour (a '#' "
                    "starts a comment only at the start of the file or after ';')"},
-        {u"R 1 2 8", "R        1          2          8      no bubble: colour 8 is outside 0..7"},
-        {u"R 1 2 -1", "R        1          2          -1     no bubble: colour -1 is outside 0..7"},
-        {u"R 1e39 2 3",
-         "R        inf        2          3      no bubble: the position is not finite"},
-        {u"\xFEFF\x01 1 2 3", "<U+FEFF><U+0001> 1          2          3      bubble"},
+        {u"R 1 2 8",
+         "R        1          2          8                    no bubble: colour 8 is outside 0..7"},
+        {u"R 1 2 -1", "R        1          2          -1                   no bubble: colour -1 is "
+                      "outside 0..7"},
+        {u"R 1e39 2 3", "R        inf        2          3 cyan cross         no bubble: the "
+                        "position is not finite"},
+        {u"\xFEFF\x01 1 2 3", "<U+FEFF><U+0001> 1          2          3 cyan cross         bubble"},
         {u"T 1 2 3" + std::u16string(55, u' ') + u"xy 5 6 7",
-         "T        1          2          3      bubble; cut at the 63rd unit: the 64th, 'x', is "
+         "T        1          2          3 cyan cross         bubble; cut at the 63rd unit: the "
+         "64th, 'x', is "
          "lost and the next entry starts after it"},
     };
     std::u16string text;
@@ -123,11 +133,14 @@ TEST(CheckLevel, TellsTheFateOfEachEntry) {
     }
     Report marked = checkLevelText(u"\xFEFF# not a comment\r\n");
     EXPECT_EQ(rowOf(marked.out, 1),
-              "    1  <U+FEFF># -          -          -      no bubble: fields missing: x, y, "
+              "    1  <U+FEFF># -          -          -                    no bubble: fields "
+              "missing: x, y, "
               "colour (a byte-order mark, which the game reads as part of the first entry)");
     // The cut entry's rest is an entry of its own on the same line ("y 5 6 7" less its 'x').
-    EXPECT_EQ(linesWith(report.out, "   10  y        5          6          7      bubble").size(),
-              1u);
+    EXPECT_EQ(
+        linesWith(report.out, "   10  y        5          6          7 light grey diamond bubble")
+            .size(),
+        1u);
 }
 
 TEST(CheckLevel, WarnsOfWhatWillSurpriseAPlayer) {
@@ -140,10 +153,19 @@ TEST(CheckLevel, WarnsOfWhatWillSurpriseAPlayer) {
         {"touching and packed rows overlap by a sliver at most",
          u"A 32 32 0\r\nB 96 32 1\r\nC 64 87 2\r\nD 158 32 1\r\n",
          {}},
-        {"an overlap of more than two units",
+        {"an overlap of more than two units, on each line involved",
          u"A 32 32 0\r\nB 93.5 32 1\r\nC 32 32 2\r\n",
-         {":2: warning: overlaps the bubble of line 1 (their centres are 61.5 apart",
-          ":3: warning: overlaps the bubble of line 1 (their centres are 0 apart"}},
+         {":1: warning: overlaps the bubbles of lines 2 (centres 61.5 apart), 3 (centres 0 "
+          "apart); a bubble is 64 wide",
+          ":2: warning: overlaps the bubbles of lines 1 (centres 61.5 apart), 3 (centres 61.5 "
+          "apart)",
+          ":3: warning: overlaps the bubbles of lines 1 (centres 0 apart), 2 (centres 61.5 "
+          "apart)"}},
+        {"one overlap, on both its lines",
+         u"A 32 32 0\r\nB 93.5 32 1\r\n",
+         {":1: warning: overlaps the bubble of line 2 (their centres are 61.5 apart, a bubble "
+          "is 64 wide)",
+          ":2: warning: overlaps the bubble of line 1 (their centres are 61.5 apart"}},
         {"pictures reaching past a wall, the ceiling or the floor",
          u"A 31 32 0\r\nB 481 32 1\r\nC 256 31 2\r\nD 400 32 3\r\n",
          {":1: warning: reaches outside the field", ":2: warning: reaches outside the field",
@@ -167,6 +189,107 @@ TEST(CheckLevel, WarnsOfWhatWillSurpriseAPlayer) {
     }
 }
 
+// A level of n bubbles in rows of eight touching ones from the ceiling down.
+std::u16string rowsOfBubbles(int n) {
+    std::u16string level;
+    for (int i = 0; i < n; ++i) {
+        std::string entry = "b " + std::to_string(32 + 64 * (i % 8)) + " " +
+                            std::to_string(32 + 64 * (i / 8)) + " " + std::to_string(i % 3) +
+                            "\r\n";
+        level += std::u16string(entry.begin(), entry.end());
+    }
+    return level;
+}
+
+// The game draws each frame from a list of 100 entries: the background, the bubbles, the
+// launcher's and the two aim marks. The warning comes where the game starts to leave something
+// out, says what, and sits on the line of the bubble that crowds it first; the game's own first
+// frame shows the same.
+TEST(CheckLevel, WarnsOfWhatACrowdedDrawListLeavesOut) {
+    struct Case {
+        int bubbles;
+        int marksDrawn;
+        bool launcherDrawn;
+        const char* warning; // empty: none
+    };
+    const Case cases[] = {
+        {96, 2, true, ""},
+        {97, 1, true,
+         ":97: warning: 97 bubbles leave the game's draw list of 100 entries no room for the near "
+         "aim mark: the player aims without it; every shot that clears nothing adds a bubble and "
+         "takes the far mark next, then the launcher"},
+        {98, 0, true,
+         ":97: warning: 98 bubbles leave the game's draw list of 100 entries no room for the aim "
+         "marks: the player aims without them; every shot that clears nothing adds a bubble and "
+         "takes the launcher next"},
+        {99, 0, false,
+         ":97: warning: 99 bubbles leave the game's draw list of 100 entries no room for the "
+         "launcher's bubble or the aim marks: the player sees neither what nor where they shoot"},
+        {101, 0, false,
+         ":97: warning: 101 bubbles leave the game's draw list of 100 entries no room for the "
+         "launcher's bubble or the aim marks: the player sees neither what nor where they shoot, "
+         "nor the bubbles after the 99th"},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::string level = folder.write("Level-0.txt", utf16le(rowsOfBubbles(c.bubbles)));
+        std::vector<std::string> warnings = linesWith(check(level).out, "draw list");
+        ASSERT_EQ(warnings.size(), *c.warning == '\0' ? 0u : 1u) << c.bubbles;
+        if (!warnings.empty()) {
+            EXPECT_EQ(warnings[0], level + c.warning);
+        }
+
+        testing_support::Outcome run = testing_support::runTraced(
+            VANTREL_PROGRAM, {"--headless", "--frames", "1", "--level", level}, folder);
+        int drawn = 0;
+        int marks = 0;
+        for (const std::string& blit : testing_support::callsOf(run, "Blt")) {
+            if (testing_support::fieldOf(blit, "flags") == "32768") { // from the sprite sheet
+                ++drawn;
+                marks += testing_support::fieldOf(blit, "src") == "[128,64,159,96]";
+            }
+        }
+        EXPECT_EQ(marks, c.marksDrawn) << c.bubbles;
+        const int background = 1;
+        EXPECT_EQ(drawn - marks - background > std::min(c.bubbles, 99), c.launcherDrawn)
+            << c.bubbles;
+    }
+}
+
+// A file without a zero byte is text that was never converted: as a level it could give no
+// bubble, since every digit, space and line end has a zero high byte in the game's form.
+TEST(CheckLevel, SaysToConvertFirstATextThatIsNotALevelYet) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"ASCII of an odd length", "R 1 2 3\n", 1},
+        {"ASCII of an even length, also valid UTF-16", "R 1 2 3\r\n", 1},
+        {"UTF-8", "R\xC3\xA9 256 32 4\n", 1},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFR 256 32 4\r\n", 1},
+        {"16-bit units without a zero byte, which give no bubble either", utf16le(u"\x4141\x4242"),
+         1},
+        {"the game's form", utf16le(u"R 1 2 3\r\n"), 0},
+    };
+    for (const Case& c : cases) {
+        TemporaryFolder folder;
+        std::string path = folder.write("mine.txt", c.bytes);
+        Report report = check(path);
+        EXPECT_EQ(report.exitCode, c.exitCode) << c.what;
+        if (c.exitCode == 1) {
+            EXPECT_EQ(report.out, "") << c.what;
+            EXPECT_EQ(report.err, "vantrel-level: " + path +
+                                      ": UTF-8 or ASCII text, not a level in the game's form (it "
+                                      "has no zero byte, which every level with a bubble has): "
+                                      "convert it first: vantrel-level convert " +
+                                      path + " OUT\n")
+                << c.what;
+        }
+    }
+}
+
 TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
     TemporaryFolder folder;
     using namespace std::string_literals;
@@ -183,7 +306,9 @@ TEST(CheckLevel, WarnsOfWhatTheLoaderDoesToTheFile) {
     Report stray = check(odd);
     EXPECT_EQ(linesWith(stray.out, ":1: warning: the file has an odd number of bytes").size(), 1u)
         << stray.out;
-    EXPECT_EQ(linesWith(stray.out, "R        1          2          3      bubble").size(), 1u);
+    EXPECT_EQ(
+        linesWith(stray.out, "R        1          2          3 cyan cross         bubble").size(),
+        1u);
 }
 
 TEST(CheckLevel, ExitCodeSaysWhetherTheFileGivesABubbleOrCannotBeRead) {

@@ -1,4 +1,5 @@
 // The vantrel-level program's command line: a wrong one is one line on stderr and exit code 2.
+#include "tests/support/LevelFile.h"
 #include "tests/support/ProcessTesting.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -28,6 +29,7 @@ TEST(CommandLine, AWrongOneIsOneLineAndExitCodeTwo) {
         {{"check"}, "vantrel-level: check takes one FILE (see 'vantrel-level --help')\n"},
         {{"convert", "a"},
          "vantrel-level: convert takes IN and OUT (see 'vantrel-level --help')\n"},
+        {{"play"}, "vantrel-level: play takes one FILE (see 'vantrel-level --help')\n"},
         {{"preview", "a", "b", "--screen"},
          "vantrel-level: --screen needs a size, such as 320x240 (see 'vantrel-level --help')\n"},
     };
@@ -50,6 +52,37 @@ TEST(CommandLine, AScreenSizeTheGameRefusesIsOneLineAndExitCodeTwo) {
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.errorOutput.find("--screen: expected WIDTHxHEIGHT"), 9u) << run.errorOutput;
     EXPECT_EQ(run.errorOutput.find('\n'), run.errorOutput.size() - 1) << run.errorOutput;
+}
+
+// play starts the game only on a level, and only where its window can be seen.
+TEST(CommandLine, PlaySaysWhyItDoesNotStartTheGame) {
+    testing_support::TemporaryFolder folder;
+    std::string text = folder.write("text.txt", "R 256 32 4\n");
+    std::string level = folder.write("level.txt", testing_support::utf16le(u"R 256 32 4\r\n"));
+    struct Case {
+        std::string level;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {folder.file("missing.txt"), 2,
+         "vantrel-level: " + folder.file("missing.txt") +
+             ": cannot be read: No such file or directory\n"},
+        {text, 1,
+         "vantrel-level: " + text +
+             ": UTF-8 or ASCII text, not a level in the game's form (it has no zero byte, which "
+             "every level with a bubble has): convert it first: vantrel-level convert " +
+             text + " OUT\n"},
+        {level, 2,
+         "vantrel-level: play needs a display for the game's window (neither DISPLAY nor "
+         "WAYLAND_DISPLAY is set); preview draws the first frame without one\n"},
+    };
+    for (const Case& c : cases) {
+        testing_support::ProgramRun run = testing_support::runProgram(
+            {VANTREL_LEVEL_PROGRAM, "play", c.level}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+        EXPECT_EQ(run.status, c.status) << c.level;
+        EXPECT_EQ(run.errorOutput, c.error);
+    }
 }
 
 // Names after "--" are files, even when they look like options.

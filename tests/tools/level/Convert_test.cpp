@@ -113,6 +113,11 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
          utf16le(u"\xFEFF"
                  u"ABCD 32 32 1\r\nB 96 32 2"),
          "1: cannot convert: a byte-order mark at the start"},
+        {"a level already in the game's form", false, utf16le(u"R 1 2 3\r\n"),
+         " cannot convert: a level in the game's form already, as convert writes it: nothing to "
+         "convert (vantrel-level check "},
+        {"text that is UTF-8 already", true, "R 1 2 3\r\n",
+         " cannot convert: UTF-8 or ASCII text already, not a level in the game's form"},
         {"a CR alone", true, utf16le(u"R 1 2 3\r\nG 4 5 6\rB"),
          "2: cannot convert: a CR without LF"},
         {"an LF alone", true, utf16le(u"R 1 2 3\nG"), "1: cannot convert: an LF without CR"},
@@ -136,11 +141,16 @@ TEST(Convert, RefusesWhatTheOtherFormCannotCarryAndWritesNothing) {
 
 TEST(Convert, AnInputThatCannotBeReadOrAnOutputThatCannotBeWrittenIsExitCodeTwo) {
     TemporaryFolder folder;
-    for (auto how : {level_tool::convertToLevel, level_tool::convertToUtf8}) {
+    using Convert = int (*)(const std::string&, const std::string&, std::ostream&);
+    const std::pair<Convert, std::string> cases[] = {
+        {level_tool::convertToLevel, "R 1 2 3\n"},
+        {level_tool::convertToUtf8, utf16le(u"R 1 2 3\r\n")},
+    };
+    for (const auto& [how, source] : cases) {
         std::ostringstream err;
         EXPECT_EQ(how(folder.file("missing"), folder.file("out"), err), 2);
         EXPECT_NE(err.str().find("missing: cannot be read: No such file"), std::string::npos);
-        std::string in = folder.write("in", "R 1 2 3\n"); // UTF-8, and UTF-16LE too
+        std::string in = folder.write("in", source);
         EXPECT_EQ(how(in, folder.file("no/such/folder/out"), err), 2);
         EXPECT_NE(err.str().find("out: cannot be written: No such file"), std::string::npos);
     }

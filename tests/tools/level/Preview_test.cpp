@@ -83,11 +83,13 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
         std::string screen;
         std::string program;
         int exitCode;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"a level that cannot be read", folder.file("missing.txt"), folder.file("p.png"), "",
          kProgram, 2, "missing.txt: cannot be read"},
+        {"a text not converted yet", folder.write("text.txt", "A 32 32 6\n"), folder.file("p.png"),
+         "", kProgram, 1, "convert it first: vantrel-level convert " + folder.file("text.txt")},
         {"the picture would replace the level", level, level, "", kProgram, 2,
          "is the level itself"},
         {"no game where it should be", level, folder.file("p.png"), "", folder.file("vantrel"), 2,
@@ -101,7 +103,7 @@ TEST(Preview, SaysWhyNoPictureWasMade) {
     for (const Case& c : cases) {
         std::string errors;
         EXPECT_EQ(preview(c.level, c.picture, c.screen, &errors, c.program), c.exitCode) << c.what;
-        if (*c.error == '\0') {
+        if (c.error.empty()) {
             EXPECT_EQ(errors, "") << c.what;
         } else {
             EXPECT_NE(errors.find(c.error), std::string::npos) << c.what << ": " << errors;

@@ -128,10 +128,10 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     EXPECT_EQ(output("xdotool search --name '^Vantrel$'"), window + "\n");
     EXPECT_TRUE(game.running()) << "the first copy must keep running";
 
-    // One handheld runs one copy: a copy started on another level is told the running one keeps
-    // its own.
+    // One handheld runs one copy: a copy started on another level, here by the level tool, is
+    // told the running one keeps its own.
     std::string level = folder.write("other.txt", testing_support::utf16le("R 256 32 4\r\n"));
-    Process third({VANTREL_PROGRAM, "--level", level}, folder.file("third.txt"));
+    Process third({VANTREL_LEVEL_PROGRAM, "play", level}, folder.file("third.txt"));
     ASSERT_TRUE(third.started());
     EXPECT_EQ(third.waitForExit(), 0) << readFile(folder.file("third.txt"));
     EXPECT_EQ(readFile(folder.file("third.txt")),
