@@ -55,8 +55,9 @@ bool setUpHandheld(const Options& options, std::string& error) {
     if (!error.empty()) {
         return false;
     }
-    if (!options.tracePath.empty() && !machine::openTraceFile(options.tracePath)) {
-        error = "--trace: cannot write '" + options.tracePath + "'";
+    std::string reason;
+    if (!options.tracePath.empty() && !machine::openTraceFile(options.tracePath, reason)) {
+        error = "--trace: cannot write '" + options.tracePath + "': " + reason;
         return false;
     }
     coredll::setScreenSize(options.screenWidth, options.screenHeight);

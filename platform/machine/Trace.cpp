@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "Utf.h"
+#include "WholeFile.h"
 
 #include <cerrno>
 #include <cmath>
@@ -72,8 +73,8 @@ bool traceEnabled() {
     return static_cast<bool>(sink);
 }
 
-bool openTraceFile(const std::string& path) {
-    traceFile = std::fopen(path.c_str(), "w");
+bool openTraceFile(const std::string& path, std::string& error) {
+    traceFile = openStreamedFile(path, error);
     if (traceFile == nullptr) {
         return false;
     }

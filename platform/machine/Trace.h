@@ -15,8 +15,9 @@ using TraceSink = std::function<void(const std::string& line)>;
 void setTraceSink(TraceSink sink);
 bool traceEnabled();
 
-// Writes lines to a file; false when it cannot be opened.
-bool openTraceFile(const std::string& path);
+// Writes lines to a file as they come (WholeFile.h's openStreamedFile); false, with the reason in
+// error, when it cannot be opened.
+bool openTraceFile(const std::string& path, std::string& error);
 // Stops tracing and closes the file. Empty when every line was written, otherwise why one was not
 // (and from that line on none was).
 std::string closeTraceFile();

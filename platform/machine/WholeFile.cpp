@@ -210,42 +210,80 @@ bool replace(const std::string& target, const struct stat* old, std::string_view
     return written;
 }
 
+enum class Place { NewFile, RegularFile, AsItIs };
+
+// Where the output path names goes, after its links: a new file, a regular one (status then holds
+// its mode and owner) or one written as it is (target then the name to open); false when that is
+// refused or cannot be told.
+bool placeOf(const std::string& path, std::string& target, struct stat& status, Place& place,
+             std::string& error) {
+    if (!resolve(path, target, error)) {
+        return false;
+    }
+    if (stat(target.c_str(), &status) == 0) {
+        place = S_ISREG(status.st_mode) ? Place::RegularFile : Place::AsItIs;
+        if (S_ISDIR(status.st_mode)) {
+            error = reason(EISDIR);
+            return false;
+        }
+        if (place == Place::RegularFile &&
+            faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            error = reason(errno);
+            return false;
+        }
+        return true;
+    }
+    struct stat link {};
+    if (errno != ENOENT) {
+        error = reason(errno);
+        return false;
+    }
+    if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        target = path; // a link the system resolves itself, such as /dev/stdout on a pipe
+        place = Place::AsItIs;
+        return true;
+    }
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        error = "a link to nothing; not written through";
+        return false;
+    }
+    place = Place::NewFile;
+    return true;
+}
+
 } // namespace
 
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error,
                     WriteMode mode) {
     std::string target;
-    if (!resolve(path, target, error)) {
-        return false;
-    }
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0) {
-        struct stat link {};
-        if (errno != ENOENT) {
-            error = reason(errno);
-            return false;
-        }
-        if (stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-            return writeInPlace(path, bytes, mode, error); // such as /dev/stdout on a pipe
-        }
-        if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            error = "a link to nothing; not written through";
-            return false;
-        }
-        return replace(target, nullptr, bytes, mode, error);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        error = reason(EISDIR);
+    Place place = Place::NewFile;
+    if (!placeOf(path, target, status, place, error)) {
         return false;
     }
-    if (!S_ISREG(status.st_mode)) {
+    switch (place) {
+    case Place::AsItIs:
         return writeInPlace(target, bytes, mode, error);
+    case Place::RegularFile:
+        return replace(target, &status, bytes, mode, error);
+    case Place::NewFile:
+        break;
     }
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+    return replace(target, nullptr, bytes, mode, error);
+}
+
+std::FILE* openStreamedFile(const std::string& path, std::string& error) {
+    std::string target;
+    struct stat status {};
+    Place place = Place::NewFile;
+    if (!placeOf(path, target, status, place, error)) {
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(target.c_str(), "w");
+    if (file == nullptr) {
         error = reason(errno);
-        return false;
     }
-    return replace(target, &status, bytes, mode, error);
+    return file;
 }
 
 } // namespace machine

@@ -9,6 +9,7 @@
 // own protection says. Anything else (a terminal, a pipe, /dev/null) is written as it is.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,10 @@ enum class WriteMode { Replace, Append };
 // Append adds bytes after what the file holds.
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error,
                     WriteMode mode = WriteMode::Replace);
+
+// A log that is written as it goes, so that a program that dies keeps what it wrote, cannot be
+// written whole; it is opened (emptied) in place, with the same rules for modes and links. Null,
+// with the reason in error, when it cannot be.
+std::FILE* openStreamedFile(const std::string& path, std::string& error);
 
 } // namespace machine

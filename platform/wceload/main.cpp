@@ -30,8 +30,9 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     coredll::setDeviceRoot(options->deviceRoot);
-    if (!options->trace.empty() && !machine::openTraceFile(options->trace)) {
-        std::fprintf(stderr, "wceload: cannot write the trace %s\n", options->trace.c_str());
+    if (!options->trace.empty() && !machine::openTraceFile(options->trace, error)) {
+        std::fprintf(stderr, "wceload: cannot write the trace %s: %s\n", options->trace.c_str(),
+                     error.c_str());
         return 1;
     }
     int status = options->library.empty() ? wceload::recordPackageRequest(options->package)

@@ -312,7 +312,7 @@ TEST(HeadlessBackend, BadOptionsStopBeforeTheProgramStarts) {
         {{"--frames", "-3"}, "--frames: expected a number of frames 1..1000000000\n"},
         {{"--rotation", "33"}, "--rotation: expected 0, 90, 180 or 270\n"},
         {{"--trace", "/no/such/folder/t.jsonl"},
-         "--trace: cannot write '/no/such/folder/t.jsonl'\n"},
+         "--trace: cannot write '/no/such/folder/t.jsonl': No such file or directory\n"},
         {{"--fail", "CreateWindowExW"},
          "--fail: unknown call 'CreateWindowExW' (--help lists the calls that can fail)\n"},
         {{"--registry-angle", "dword:ninety"}, "--registry-angle: expected DEGREES, dword:N, "},

@@ -146,9 +146,20 @@ TEST(WholeFile, DoesNotFollowAStrangersLinkInASharedStickyFolder) {
         ASSERT_EQ(lchown(link.c_str(), owner, owner), 0);
         ASSERT_EQ(chown(mine.c_str(), testing_support::playerId(), testing_support::playerId()), 0);
         std::string wrong = testing_support::asPlayer(folder.path, [&] {
-            return written(link.string() + c.through, machine::WriteMode::Replace,
-                           c.followed ? "" : "another user's link in a shared folder", mine,
-                           c.followed ? "new" : "mine", 0600);
+            const std::string path = link.string() + c.through;
+            std::string result = written(path, machine::WriteMode::Replace,
+                                         c.followed ? "" : "another user's link in a shared folder",
+                                         mine, c.followed ? "new" : "mine", 0600);
+            // A log written as it goes, such as the trace, keeps to the same rule.
+            std::string said;
+            std::FILE* log = machine::openStreamedFile(path, said);
+            if ((log != nullptr) != c.followed) {
+                result += " streamed: '" + said + "'";
+            }
+            if (log != nullptr) {
+                std::fclose(log);
+            }
+            return result;
         });
         EXPECT_EQ(wrong, "") << c.what;
     }
