@@ -1,5 +1,6 @@
 // The desktop stand-ins' own behaviour, run under Wine: the device's wide formats on the desktop's
-// C runtime, and the handset SDK on a desktop without a game pad. Prints each case that fails and
+// C runtime, the handset SDK on a desktop without a game pad, its LED in the title bar, and the
+// registry opened as the device opens it. Prints each case that fails and
 // ends with the number of failures.
 #include <HandsetSdk.h>
 
@@ -56,12 +57,58 @@ void CheckSwscanf() {
            "swscanf reads %[ and %c as wide");
 }
 
+// The LED's colour shows as the program window's small icon, outside its client area.
+void CheckLedInTheTitleBar() {
+    SmiLedCapabilities led{1, 2, 3, 4};
+    SmiLedPattern pattern{0, 750, 250, 4000, RGB(0x20, 0x40, 0xC0)};
+    Expect(SmiLedTurnOn(0, &pattern) == SMI_ERROR_DEVICE_FAILURE,
+           "no LED to show before the program has a window");
+    HWND window = CreateWindowExW(0, L"STATIC", L"Vantrel", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    Expect(SmiLedGetCapabilities(0, &led) == SMI_SUCCESS && led.colorBits == 24, "an LED");
+    Expect(SmiLedTurnOn(0, &pattern) == SMI_SUCCESS, "the LED turns on");
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0));
+    ICONINFO info = {};
+    DWORD centre = 0;
+    if (icon != nullptr && GetIconInfo(icon, &info)) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, info.hbmColor);
+        centre = GetPixel(dc, 8, 8);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+    Expect(centre == RGB(0x20, 0x40, 0xC0), "the small icon shows the LED's colour");
+    DestroyWindow(window);
+}
+
+// The program opens the rotation key asking for no access, as on the device, and still reads it.
+void CheckRotationKeyReads() {
+    HKEY key = nullptr;
+    DWORD angle = 90;
+    Expect(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VantrelStandIns", 0, nullptr, 0, KEY_WRITE,
+                           nullptr, &key, nullptr) == ERROR_SUCCESS &&
+               RegSetValueExW(key, L"Angle", 0, REG_DWORD, reinterpret_cast<BYTE*>(&angle),
+                              sizeof angle) == ERROR_SUCCESS,
+           "a key to read");
+    RegCloseKey(key);
+    angle = 0;
+    DWORD size = sizeof angle;
+    Expect(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\VantrelStandIns", 0, 0, &key) ==
+                   ERROR_SUCCESS &&
+               RegQueryValueExW(key, L"Angle", nullptr, nullptr, reinterpret_cast<BYTE*>(&angle),
+                                &size) == ERROR_SUCCESS &&
+               angle == 90,
+           "a key opened with samDesired 0 can be read");
+    RegCloseKey(key);
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\VantrelStandIns");
+}
+
 void CheckHandsetWithoutPad() {
     SmiAccelerometerCapabilities accelerometer{1, 2, 3, 4};
     SmiAccelerometerVector vector{1.0f, 2.0f, 3.0f};
     SmiOpticalMouseCapabilities mouse{1, 2, 3, 4};
-    SmiLedCapabilities led{1, 2, 3, 4};
-    SmiLedPattern pattern{0, 750, 250, 4000, 0xFF};
     SmiHapticsCapabilities haptics{1, 2, 3, 4};
     SMI_HANDLE handle = 7;
     Expect(SmiAccelerometerGetCapabilities(&accelerometer) == SMI_ERROR_NOT_PRESENT &&
@@ -73,9 +120,6 @@ void CheckHandsetWithoutPad() {
                mouse.supportedModes == 0 && SmiOpticalMouseSetMode(1) == SMI_ERROR_NOT_PRESENT,
            "no optical mouse");
     Expect(SmiKeyMsgIsFromWheelKey(VK_UP, 0x48) == 0, "no key comes from a wheel");
-    Expect(SmiLedGetCapabilities(0, &led) == SMI_ERROR_NOT_PRESENT && led.colorBits == 0 &&
-               SmiLedTurnOn(0, &pattern) == SMI_ERROR_NOT_PRESENT,
-           "no LED");
     Expect(SmiHapticsGetCapabilities(&haptics) == SMI_ERROR_NOT_PRESENT && haptics.maxNotes == 0 &&
                SmiHapticsOpen(&handle) == SMI_ERROR_NOT_PRESENT && handle == 0,
            "no motor without a game pad");
@@ -91,6 +135,8 @@ int main() {
     CheckSwprintf();
     CheckSwscanf();
     CheckHandsetWithoutPad();
+    CheckLedInTheTitleBar();
+    CheckRotationKeyReads();
     std::printf("%d failed\n", failures);
     return failures == 0 ? 0 : 1;
 }

@@ -1,7 +1,7 @@
-// The handset SDK on the desktop. A desktop has no accelerometer, optical mouse, wheel key or
-// notification LED; its haptic motor is the rumble of the first connected XInput controller, where
-// the system has XInput and a controller is present. Without one the motor is absent too, so the
-// program takes the same paths as on a handheld without these devices.
+// The handset SDK on the desktop. A desktop has no accelerometer, optical mouse or wheel key (its
+// notification LED is in Led.cpp); its haptic motor is the rumble of the first connected XInput
+// controller, where the system has XInput and a controller is present. Without one the motor is
+// absent too, so the program takes the same paths as on a handheld without these devices.
 #include <HandsetSdk.h>
 
 #include <windows.h>
@@ -106,14 +106,6 @@ SMI_RESULT SmiOpticalMouseSetMode(std::uint32_t) {
 
 SMI_RESULT SmiKeyMsgIsFromWheelKey(std::uint32_t, std::uint32_t) {
     return 0;
-}
-
-SMI_RESULT SmiLedGetCapabilities(std::uint32_t, SmiLedCapabilities* capabilities) {
-    return Absent(capabilities);
-}
-
-SMI_RESULT SmiLedTurnOn(std::uint32_t, const SmiLedPattern*) {
-    return SMI_ERROR_NOT_PRESENT;
 }
 
 // One note at a time, at its strength; start and end levels and ramps are not honoured.

@@ -1,6 +1,7 @@
 // The desktop's windows.h, with the device conventions the program is written to: its WinMain takes
 // a wide command line, CreateProcessW takes the arguments alone and no STARTUPINFO,
-// SetForegroundWindow takes a flag in the handle, and the wide C runtime reads %s as a wide string.
+// SetForegroundWindow takes a flag in the handle, RegOpenKeyExW ignores the access asked for, and
+// the wide C runtime reads %s as a wide string.
 // Each is mapped onto the desktop here, by name, so the program's sources stay as they are on the
 // device.
 #pragma once
@@ -27,6 +28,10 @@ BOOL DeviceCreateProcessW(LPCWSTR applicationName, LPWSTR commandLine,
 // the windows it owns (an open About box); the desktop takes no such handle.
 BOOL DeviceSetForegroundWindow(HWND window);
 #define SetForegroundWindow DeviceSetForegroundWindow
+
+// The device opens a key for reading whatever access is asked for (programs ask for 0).
+LONG DeviceRegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM samDesired, PHKEY result);
+#define RegOpenKeyExW DeviceRegOpenKeyExW
 
 // The device C runtime's swprintf and swscanf: %s and %c are wide in a wide format.
 int DeviceSwprintf(wchar_t* buffer, size_t count, const wchar_t* format, ...);
