@@ -10,8 +10,9 @@
 //   click              click the middle of the client area
 //   softkey N          choose item N of the menu bar
 //   menuitem N         choose item N of the open popup menu
-//   about-open         wait for the About box: a close button, the icon at the system size
-//   about-close        send what the About box's close button sends; wait for it to go
+//   about-open         wait for the About box: the focus, a close button, the icon at the system
+//   size about-close        send what the About box's close button sends; wait for it to go
+//   about-gone MS      the About box must be gone within MS
 //   settle             wait until the picture stays still
 //   compare PNG BMP    compare the client area with PNG (see ScreenCompare.h), saving it as BMP
 //   second-copy EXE    start EXE again: it must end at once, bringing the one main window forward
@@ -81,8 +82,9 @@ bool Start(const char* path, PROCESS_INFORMATION* process) {
     return true;
 }
 
+// Input goes to the program's foreground window: the main window, or the box it has open.
 void Send(std::vector<INPUT> inputs) {
-    SetForegroundWindow(MainWindow());
+    SetForegroundWindow(GetLastActivePopup(MainWindow()));
     Sleep(kInputGapMs);
     for (INPUT& input : inputs) {
         SendInput(1, &input, sizeof input);
@@ -176,6 +178,9 @@ bool AboutOpens() {
     if (!WaitFor([] { return AboutBox() != nullptr && IsWindowVisible(AboutBox()); })) {
         return Fail("the About box did not open");
     }
+    if (!WaitFor([] { return GetForegroundWindow() == AboutBox(); })) {
+        return Fail("the About box did not take the focus");
+    }
     if ((GetWindowLongPtrW(AboutBox(), GWL_STYLE) & WS_SYSMENU) == 0) {
         return Fail("the About box has no close button");
     }
@@ -192,6 +197,18 @@ bool AboutCloses() {
     PostMessageW(AboutBox(), WM_SYSCOMMAND, SC_CLOSE, 0);
     if (!WaitFor([] { return AboutBox() == nullptr; })) {
         return Fail("the About box did not close");
+    }
+    return true;
+}
+
+// The box goes within ms of the key that closes it.
+bool AboutGoesWithin(const char* ms) {
+    const DWORD limit = std::strtoul(ms, nullptr, 10);
+    for (DWORD waited = 0; AboutBox() != nullptr; waited += kPollMs) {
+        if (waited >= limit) {
+            return Fail("the About box was still open after " + std::string(ms) + " ms");
+        }
+        Sleep(kPollMs);
     }
     return true;
 }
@@ -322,6 +339,7 @@ const Command kCommands[] = {
     {"menuitem", 1, [](char** a) { return ChooseMenuItem(std::atoi(a[0])); }},
     {"about-open", 0, [](char**) { return AboutOpens(); }},
     {"about-close", 0, [](char**) { return AboutCloses(); }},
+    {"about-gone", 1, [](char** a) { return AboutGoesWithin(a[0]); }},
     {"settle", 0, [](char**) { return Settles(); }},
     {"compare", 2, [](char** a) { return Compare(a[0], a[1]); }},
     {"second-copy", 1, [](char** a) { return SecondCopyEnds(a[0]); }},
