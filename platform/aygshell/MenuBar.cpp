@@ -1,5 +1,6 @@
 // SHCreateMenuBar: the two soft keys of a window, from its menu-bar and menu resources.
-#include "MenuResources.h"
+#include "MenuBarResource.h"
+#include "MenuTemplate.h"
 
 #include "coredll/resources/ModuleResources.h"
 #include "coredll/user/WindowManager.h"

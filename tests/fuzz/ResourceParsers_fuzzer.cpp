@@ -1,6 +1,7 @@
 // The window system's readers of resource data: dialog templates, accelerator tables, menus and
 // menu-bar records. The first byte picks the reader, the rest is the resource.
-#include "aygshell/MenuResources.h"
+#include "aygshell/MenuBarResource.h"
+#include "aygshell/MenuTemplate.h"
 #include "coredll/user/Accelerators.h"
 #include "coredll/user/DialogTemplate.h"
 

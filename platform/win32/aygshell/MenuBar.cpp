@@ -2,60 +2,39 @@
 // the window's menu bar, in order, with their labels. A button with a popup opens that popup of the
 // menu resource; one without sends its command. The window gets the frame a desktop window has
 // and a client area twice the handheld's.
+#include "aygshell/MenuBarResource.h"
+
 #include <aygshell.h>
 
-#include <cstring>
-#include <vector>
+#include <optional>
 
 namespace {
 
-constexpr WORD kNoPopup = 0xFFFF;
-constexpr int kWordsPerButton = 7;
 constexpr int kLabelLength = 64;
 // The handheld's client area (240 x 268) at twice its size.
 constexpr LONG kClientWidth = 480;
 constexpr LONG kClientHeight = 536;
 const wchar_t kBarClass[] = L"VantrelMenuBar";
 
-struct Button {
-    WORD command;
-    WORD label;
-    WORD popup;
-};
+using aygshell::MenuBarButton;
+using aygshell::MenuBarResource;
 
-struct BarResource {
-    WORD menu = 0;
-    std::vector<Button> buttons;
-};
-
-// The record: the menu's number, the button count, then seven words per button (image, command,
-// state, style, label string, reserved, popup index). False when it is cut short.
-bool ReadBarResource(HINSTANCE instance, UINT id, BarResource* bar) {
+std::optional<MenuBarResource> ReadBarResource(HINSTANCE instance, UINT id) {
     HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(id), RT_RCDATA);
     const void* data = found != nullptr ? LockResource(LoadResource(instance, found)) : nullptr;
     if (data == nullptr) {
-        return false;
+        return std::nullopt;
     }
-    std::vector<WORD> words(SizeofResource(instance, found) / sizeof(WORD));
-    std::memcpy(words.data(), data, words.size() * sizeof(WORD));
-    if (words.size() < 2 || words.size() < 2 + std::size_t{words[1]} * kWordsPerButton) {
-        return false;
-    }
-    bar->menu = words[0];
-    for (WORD i = 0; i < words[1]; ++i) {
-        const WORD* button = &words[2 + i * kWordsPerButton];
-        bar->buttons.push_back({button[1], button[4], button[6]});
-    }
-    return true;
+    return aygshell::parseMenuBarResource(data, SizeofResource(instance, found));
 }
 
-HMENU BuildMenu(HINSTANCE instance, const BarResource& resource) {
+HMENU BuildMenu(HINSTANCE instance, const MenuBarResource& resource) {
     HMENU popups = LoadMenuW(instance, MAKEINTRESOURCEW(resource.menu));
     HMENU bar = CreateMenu();
-    for (const Button& button : resource.buttons) {
+    for (const MenuBarButton& button : resource.buttons) {
         wchar_t label[kLabelLength] = {};
         LoadStringW(instance, button.label, label, kLabelLength);
-        HMENU popup = button.popup != kNoPopup && popups != nullptr
+        HMENU popup = button.popup != aygshell::kNoMenu && popups != nullptr
                           ? GetSubMenu(popups, button.popup)
                           : nullptr;
         if (popup != nullptr) {
@@ -110,16 +89,18 @@ void FrameForDesktop(HWND window) {
 } // namespace
 
 BOOL SHCreateMenuBar(SHMENUBARINFO* info) {
-    BarResource resource;
-    if (info == nullptr || info->hwndParent == nullptr ||
-        !ReadBarResource(info->hInstRes, info->nToolBarId, &resource)) {
+    if (info == nullptr || info->hwndParent == nullptr) {
+        return FALSE;
+    }
+    std::optional<MenuBarResource> resource = ReadBarResource(info->hInstRes, info->nToolBarId);
+    if (!resource) {
         return FALSE;
     }
     HWND barWindow = CreateBarWindow(info->hwndParent, info->hInstRes);
     if (barWindow == nullptr) {
         return FALSE;
     }
-    SetMenu(info->hwndParent, BuildMenu(info->hInstRes, resource));
+    SetMenu(info->hwndParent, BuildMenu(info->hInstRes, *resource));
     FrameForDesktop(info->hwndParent);
     info->hwndMB = barWindow;
     return TRUE;

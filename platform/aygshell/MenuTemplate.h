@@ -1,32 +1,15 @@
-// The resources a menu bar is built from: the shell's menu-bar record (RCDATA) and a classic menu
-// template holding its popups. Both parsers refuse data that does not fit.
+// The classic menu template that holds a menu bar's popups. The parser refuses data that does not
+// fit.
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace aygshell {
-
-constexpr WORD kNoMenu = 0xFFFF;
-
-struct MenuBarButton {
-    WORD image = 0;
-    WORD command = 0;
-    WORD state = 0;
-    WORD style = 0;
-    WORD label = 0; // string resource
-    WORD popup = kNoMenu;
-};
-
-struct MenuBarResource {
-    WORD menu = 0;
-    std::vector<MenuBarButton> buttons;
-};
-
-std::optional<MenuBarResource> parseMenuBarResource(const void* data, std::size_t size);
 
 struct MenuItem {
     WORD flags = 0;

@@ -1,4 +1,4 @@
-#include "MenuResources.h"
+#include "MenuTemplate.h"
 
 #include "coredll/resources/ResourceReader.h"
 
@@ -31,26 +31,6 @@ bool readItems(coredll::ResourceReader& reader, int depth, std::vector<MenuItem>
 }
 
 } // namespace
-
-std::optional<MenuBarResource> parseMenuBarResource(const void* data, std::size_t size) {
-    coredll::ResourceReader reader(data, size);
-    MenuBarResource resource;
-    WORD count;
-    if (!reader.word(&resource.menu) || !reader.word(&count)) {
-        return std::nullopt;
-    }
-    for (WORD index = 0; index < count; ++index) {
-        MenuBarButton button;
-        WORD reserved;
-        if (!reader.word(&button.image) || !reader.word(&button.command) ||
-            !reader.word(&button.state) || !reader.word(&button.style) ||
-            !reader.word(&button.label) || !reader.word(&reserved) || !reader.word(&button.popup)) {
-            return std::nullopt;
-        }
-        resource.buttons.push_back(button);
-    }
-    return resource;
-}
 
 std::optional<std::vector<MenuItem>> parseMenuTemplate(const void* data, std::size_t size) {
     coredll::ResourceReader reader(data, size);
