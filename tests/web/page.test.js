@@ -15,8 +15,10 @@ const {readPng, difference} = require('./png');
 const {serveFolder} = require('../../scripts/static-server');
 
 const root = path.resolve(__dirname, '../..');
-const site = process.env.VANTREL_WEB_SITE || path.join(root, 'build/web/site');
-const nativeProgram = process.env.VANTREL_NATIVE_PROGRAM || path.join(root, 'build/release/bin/vantrel');
+// Both come from the build (CTest sets them).
+const site = process.env.VANTREL_WEB_SITE;
+const nativeProgram = process.env.VANTREL_NATIVE_PROGRAM;
+if (!site || !nativeProgram) throw new Error('set VANTREL_WEB_SITE and VANTREL_NATIVE_PROGRAM');
 
 // The motion the page reports, as the backend turns it into the handheld's vector in portrait (in
 // single precision, like the backend): gravity's units, and only the roll steering.
