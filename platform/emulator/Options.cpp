@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include "machine/Utf.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -309,9 +311,7 @@ std::u16string joinedWide(int first, int argc, const char* const* argv) {
         if (!line.empty()) {
             line += u' ';
         }
-        for (const char* c = argv[i]; *c != '\0'; ++c) {
-            line += static_cast<char16_t>(static_cast<unsigned char>(*c));
-        }
+        line += machine::utf16FromUtf8(argv[i]);
     }
     return line;
 }

@@ -2,6 +2,8 @@
 
 #include "Numbers.h"
 
+#include "machine/Utf.h"
+
 #include <windows.h>
 
 namespace emulator {
@@ -40,16 +42,16 @@ bool parseDword(std::string_view text, RegistryValue& value) {
 }
 
 bool parseText(std::string_view text, RegistryValue& value) {
-    RegistryValue parsed{true, REG_SZ, {}};
     for (char c : text) {
         if (c < 0x20 || c > 0x7E) {
             return false;
         }
-        parsed.data.push_back(static_cast<std::uint8_t>(c));
-        parsed.data.push_back(0);
     }
-    parsed.data.push_back(0);
-    parsed.data.push_back(0);
+    RegistryValue parsed{true, REG_SZ, {}};
+    for (char16_t unit : machine::utf16FromUtf8(text) + u'\0') {
+        parsed.data.push_back(static_cast<std::uint8_t>(unit));
+        parsed.data.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
     value = parsed;
     return true;
 }

@@ -2,13 +2,13 @@
 
 #include "level/LevelEntries.h"
 #include "level/LevelLoader.h"
+#include "machine/Utf.h"
 #include "machine/WholeFile.h"
 #include "tools/level/Files.h"
 #include "tools/level/LevelFile.h"
 #include "tools/level/LineIndex.h"
 #include "tools/level/Shown.h"
 #include "tools/level/TextForm.h"
-#include "tools/level/Utf.h"
 
 #include <cstdio>
 #include <ostream>
@@ -24,6 +24,16 @@ constexpr int kFileError = 2;
 // largest level file; three more for a byte-order mark.
 constexpr std::size_t kLargestSource = kLargestLevelFile / 2 * 3 + 3;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The units as UTF-16LE bytes, whatever the host's byte order.
+std::string utf16leBytes(std::u16string_view units) {
+    std::string bytes;
+    for (char16_t unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
 
 struct Refusal {
     int line = 0;
@@ -64,11 +74,8 @@ bool levelFromUtf8(std::string_view source, std::u16string& level, Refusal& refu
         std::size_t broken = 0;
         if (line.find('\0') != std::string_view::npos) {
             refusal.reason = "a NUL character: the game reads nothing after one";
-        } else if (!utf16FromUtf8(line, units, broken)) {
-            // broken lies past the line only when the C library has no converter at all.
-            refusal.reason = broken < line.size()
-                                 ? "not UTF-8 (byte " + hexByte(line[broken]) + ")"
-                                 : "cannot be converted: the C library lacks UTF-8 to UTF-16";
+        } else if (!machine::utf16FromUtf8(line, units, broken)) {
+            refusal.reason = "not UTF-8 (byte " + hexByte(line[broken]) + ")";
         }
         level += units + (ending.empty() ? u"" : u"\r\n");
         return refusal.reason.empty();
@@ -83,7 +90,7 @@ bool utf8FromLevel(std::u16string_view level, std::string& text, Refusal& refusa
         std::size_t broken = 0;
         if (line.find(u'\0') != std::u16string_view::npos) {
             refusal.reason = "a NUL unit: the game reads nothing after one";
-        } else if (!utf8FromUtf16(line, utf8, broken)) {
+        } else if (!machine::utf8FromUtf16(line, utf8, broken)) {
             refusal.reason = "a lone surrogate, " + shownUnits(line.substr(broken, 1)) +
                              ", which UTF-8 cannot carry";
         } else if (ending == u"\r") {

@@ -1,6 +1,6 @@
 #include "tools/level/Shown.h"
 
-#include "tools/level/Utf.h"
+#include "machine/Utf.h"
 
 #include <charconv>
 #include <cstdio>
@@ -25,7 +25,7 @@ std::string shownUnits(std::u16string_view units) {
         }
         std::string run;
         std::size_t broken = 0;
-        utf8FromUtf16(units.substr(runStart, i - runStart), run, broken);
+        machine::utf8FromUtf16(units.substr(runStart, i - runStart), run, broken);
         shown += run;
         if (i < units.size()) {
             char code[12];

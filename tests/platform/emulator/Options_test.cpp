@@ -78,7 +78,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--version",
                        "--",
                        "-x",
-                       "y"},
+                       "y\xC3\xA9"},
                       options, error))
         << error;
     EXPECT_TRUE(options.headless);
@@ -108,7 +108,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     ASSERT_EQ(options.memoryReports.size(), 1u);
     EXPECT_EQ(options.memoryReports[0].frame, 1000);
     EXPECT_EQ(options.memoryReports[0].path, folder.file("memory.txt"));
-    EXPECT_EQ(options.commandLine, u"-x y");
+    EXPECT_EQ(options.commandLine, u"-x y\u00E9"); // UTF-8 arguments reach it as UTF-16
     EXPECT_EQ(options.scale, 3);
     EXPECT_TRUE(options.mouseTilt);
     EXPECT_TRUE(options.help && options.version);
