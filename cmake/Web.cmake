@@ -22,6 +22,12 @@ set_property(TARGET Freetype::Freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::Z
 
 set(VANTREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
+# Bulk memory, for the code whose time goes into copies and fills (ddraw): they become
+# memory.copy and memory.fill instead of loops and calls out to JavaScript. Every browser the page
+# targets has it (Chrome and Edge 75, Firefox 79, Safari 15). Not everywhere: code with
+# thread-local storage (the C runtime's rand, the searches) would then need atomics as well.
+set(VANTREL_BULK_MEMORY -mbulk-memory)
+
 # Resource ids are told from pointers by being below 64 KiB, so static data starts above that. The
 # message loop and the About box's modal loop wait as written: asyncify lets them yield to the host.
 set(web_page_library ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site/library_vantrel.js)
