@@ -12,7 +12,7 @@ constexpr double kPi = 3.1415926535;
 
 // The vector in the screen's frame; out is left as it was for a rotation other than the four
 // quarter turns.
-void rotateToScreen(const TiltVector& v, int rotationDegrees, TiltVector& out) {
+void RotateToScreen(const TiltVector& v, int rotationDegrees, TiltVector& out) {
     switch (rotationDegrees) {
     case 0:
         out = {v.x, v.y, v.z};
@@ -63,7 +63,7 @@ float AimControl::angleRadians() const {
 void AimControl::applyTilt(const TiltVector& vector, int rotationDegrees, TiltVector& rotatedTilt) {
     // Copied first: the caller may hand the same vector as both input and output.
     const TiltVector input = vector;
-    rotateToScreen(input, rotationDegrees, rotatedTilt);
+    RotateToScreen(input, rotationDegrees, rotatedTilt);
     if (rotatedTilt.y == 0.0f) {
         setAngle(0.0f);
         return;

@@ -12,7 +12,7 @@ std::uint32_t scanCodeOf(LPARAM keyData) {
     return static_cast<std::uint32_t>((static_cast<ULONG_PTR>(keyData) >> 16) & 0xFF);
 }
 
-bool fromWheel(UINT virtualKey, LPARAM keyData) {
+bool FromWheel(UINT virtualKey, LPARAM keyData) {
     return SmiKeyMsgIsFromWheelKey(virtualKey, scanCodeOf(keyData)) == SMI_KEY_FROM_WHEEL;
 }
 
@@ -33,12 +33,12 @@ void HandleKeyDown(AimControl* aim, WPARAM virtualKey, LPARAM keyData) {
         aim->nudge(kNudgeDegrees);
         break;
     case VK_UP:
-        if (fromWheel(VK_UP, keyData)) {
+        if (FromWheel(VK_UP, keyData)) {
             aim->nudge(-kNudgeDegrees);
         }
         break;
     case VK_DOWN:
-        if (fromWheel(VK_DOWN, keyData)) {
+        if (FromWheel(VK_DOWN, keyData)) {
             aim->nudge(kNudgeDegrees);
         }
         break;

@@ -27,7 +27,7 @@ std::u16string fullField() {
     return text;
 }
 
-void ShotAcrossAFullField(benchmark::State& state) {
+void shotAcrossAFullField(benchmark::State& state) {
     const std::u16string level = fullField();
     Board board;
     AimControl aim;
@@ -46,7 +46,7 @@ void ShotAcrossAFullField(benchmark::State& state) {
     }
     state.counters["frames/shot"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ShotAcrossAFullField);
+BENCHMARK(shotAcrossAFullField);
 
 } // namespace
 

@@ -13,15 +13,15 @@ const DDCOLORKEY spriteColorKey = {0, 0};
 namespace {
 
 // The sheet is 511 x 291; only its top 256 rows hold what the game draws.
-constexpr DWORD spriteSurfaceWidth = 512;
-constexpr DWORD spriteSurfaceHeight = 300;
-constexpr int spriteCopyWidth = 512;
-constexpr int spriteCopyHeight = 256;
+constexpr DWORD kSpriteSurfaceWidth = 512;
+constexpr DWORD kSpriteSurfaceHeight = 300;
+constexpr int kSpriteCopyWidth = 512;
+constexpr int kSpriteCopyHeight = 256;
 
 // The back buffer's side, fixed at creation.
 LONG backBufferSide = 0;
 
-HRESULT createOffscreen(DWORD width, DWORD height, LPDIRECTDRAWSURFACE* surface) {
+HRESULT CreateOffscreen(DWORD width, DWORD height, LPDIRECTDRAWSURFACE* surface) {
     DDSURFACEDESC desc = {};
     desc.dwSize = DDSURFACEDESC_DEVICE_SIZE;
     desc.dwFlags = DDSD_HEIGHT | DDSD_WIDTH;
@@ -30,7 +30,7 @@ HRESULT createOffscreen(DWORD width, DWORD height, LPDIRECTDRAWSURFACE* surface)
     return directDraw->CreateSurface(&desc, surface, nullptr);
 }
 
-template <typename Interface> void releaseAndClear(Interface*& object) {
+template <typename Interface> void ReleaseAndClear(Interface*& object) {
     if (object != nullptr) {
         object->Release();
         object = nullptr;
@@ -69,14 +69,14 @@ bool CreateSurfaces(HWND window) {
         const LONG width = clientRect.right - clientRect.left;
         const LONG height = clientRect.bottom - clientRect.top;
         const LONG side = width > height ? width : height;
-        result = createOffscreen(static_cast<DWORD>(side), static_cast<DWORD>(side), &backBuffer);
+        result = CreateOffscreen(static_cast<DWORD>(side), static_cast<DWORD>(side), &backBuffer);
         backBufferSide = backBuffer != nullptr ? side : 0;
     }
     if (result != DD_OK) {
         return false;
     }
 
-    createOffscreen(spriteSurfaceWidth, spriteSurfaceHeight, &spriteSurface);
+    CreateOffscreen(kSpriteSurfaceWidth, kSpriteSurfaceHeight, &spriteSurface);
     if (spriteSurface != nullptr) {
         DDCOLORKEY key = spriteColorKey;
         spriteSurface->SetColorKey(DDCKEY_SRCBLT, &key);
@@ -98,7 +98,7 @@ bool LoadSpriteSheet() {
         SelectObject(memory, sheet);
         HDC surfaceDC = nullptr;
         if (spriteSurface->GetDC(&surfaceDC) == DD_OK && surfaceDC != nullptr) {
-            BitBlt(surfaceDC, 0, 0, spriteCopyWidth, spriteCopyHeight, memory, 0, 0, SRCCOPY);
+            BitBlt(surfaceDC, 0, 0, kSpriteCopyWidth, kSpriteCopyHeight, memory, 0, 0, SRCCOPY);
             spriteSurface->ReleaseDC(surfaceDC);
         }
         DeleteDC(memory);
@@ -133,9 +133,9 @@ void RestorePrimary() {
 }
 
 void ReleaseDisplay() {
-    releaseAndClear(clipper);
-    releaseAndClear(spriteSurface);
-    releaseAndClear(backBuffer);
-    releaseAndClear(primarySurface);
-    releaseAndClear(directDraw);
+    ReleaseAndClear(clipper);
+    ReleaseAndClear(spriteSurface);
+    ReleaseAndClear(backBuffer);
+    ReleaseAndClear(primarySurface);
+    ReleaseAndClear(directDraw);
 }

@@ -5,7 +5,7 @@
 DrawList drawList;
 
 void DrawList::add(const RECT& source, const RECT& destination) {
-    if (count >= capacity) {
+    if (count >= kCapacity) {
         return;
     }
     entries[count].source = source;

@@ -11,7 +11,7 @@ struct DrawEntry {
 
 class DrawList {
   public:
-    static constexpr int capacity = 100;
+    static constexpr int kCapacity = 100;
 
     DrawList() : count(0) {}
 
@@ -26,11 +26,11 @@ class DrawList {
               int yOffset) const;
 
     int size() const { return count; }
-    bool full() const { return count >= capacity; }
+    bool full() const { return count >= kCapacity; }
     const DrawEntry& entry(int index) const { return entries[index]; }
 
   private:
-    DrawEntry entries[capacity];
+    DrawEntry entries[kCapacity];
     int count;
 };
 

@@ -11,13 +11,13 @@
 namespace {
 
 // One magenta diamond on blue, and the 32-pixel red bubble less its last column.
-constexpr RECT backgroundCell = {0, 129, 79, 207};
-constexpr RECT aimMarkCell = {128, 64, 159, 96};
+constexpr RECT kBackgroundCell = {0, 129, 79, 207};
+constexpr RECT kAimMarkCell = {128, 64, 159, 96};
 
 // Distance of the launcher point above the board's bottom edge, in board units.
-constexpr float launcherHeight = 32.0f;
+constexpr float kLauncherHeight = 32.0f;
 // Half the side of an aim mark, in pixels whatever the scale.
-constexpr float aimMarkHalfSide = 4.0f;
+constexpr float kAimMarkHalfSide = 4.0f;
 
 } // namespace
 
@@ -30,7 +30,7 @@ void Scene::fill() {
     drawList->clear();
 
     const int boardPixels = truncateToInt(512.0f * scale);
-    drawList->add(backgroundCell, RECT{0, 0, boardPixels, boardPixels});
+    drawList->add(kBackgroundCell, RECT{0, 0, boardPixels, boardPixels});
 
     // A full table takes no more entries: the rest of a crowded board need not be placed.
     for (const Bubble* bubble : board->bubbles()) {
@@ -56,11 +56,11 @@ void Scene::addAimMark(float distance, double sine, double cosine, float scale) 
     const float dy = static_cast<float>(static_cast<double>(distance) * cosine);
     const float px = (boardSize / 2.0f + dx) * scale;
     const float py =
-        static_cast<float>((static_cast<double>(boardSize) - static_cast<double>(launcherHeight) -
+        static_cast<float>((static_cast<double>(boardSize) - static_cast<double>(kLauncherHeight) -
                             static_cast<double>(dy)) *
                            static_cast<double>(scale));
     const RECT destination = {
-        truncateToInt(px - aimMarkHalfSide), truncateToInt(py - aimMarkHalfSide),
-        truncateToInt(px + aimMarkHalfSide), truncateToInt(py + aimMarkHalfSide)};
-    drawList->add(aimMarkCell, destination);
+        truncateToInt(px - kAimMarkHalfSide), truncateToInt(py - kAimMarkHalfSide),
+        truncateToInt(px + kAimMarkHalfSide), truncateToInt(py + kAimMarkHalfSide)};
+    drawList->add(kAimMarkCell, destination);
 }

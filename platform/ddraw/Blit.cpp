@@ -26,7 +26,7 @@ bool keyedRow(const std::uint32_t* in, const std::vector<ColumnRun>& runs, std::
     for (const ColumnRun& run : runs) {
         const std::uint32_t pixel = in[run.column];
         // Below low wraps round to above span: one unsigned comparison tests both ends.
-        if (((pixel & colorBits) - low) > span) {
+        if (((pixel & kColorBits) - low) > span) {
             std::fill_n(out + run.start, run.length, pixel);
         } else {
             everyPixelDrawn = false;
@@ -123,8 +123,8 @@ void stretchCopy(const PixelBuffer& target, const RECT& destination, const RECT&
                   sourceHeight);
     const std::size_t count = columns.size();
     const bool sameWidth = destinationWidth == sourceWidth;
-    const std::uint32_t low = key != nullptr ? key->dwColorSpaceLowValue & colorBits : 0;
-    const std::uint32_t high = key != nullptr ? key->dwColorSpaceHighValue & colorBits : 0;
+    const std::uint32_t low = key != nullptr ? key->dwColorSpaceLowValue & kColorBits : 0;
+    const std::uint32_t high = key != nullptr ? key->dwColorSpaceHighValue & kColorBits : 0;
     // A key whose range is empty leaves nothing out.
     const bool keyed = key != nullptr && low <= high;
     if (keyed) {

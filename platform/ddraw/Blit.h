@@ -31,7 +31,7 @@ struct StretchScratch {
 };
 
 // The bits of a pixel the colour key compares.
-constexpr std::uint32_t colorBits = 0x00FFFFFF;
+constexpr std::uint32_t kColorBits = 0x00FFFFFF;
 
 inline std::uint32_t* rowOf(const PixelBuffer& buffer, int y) {
     return buffer.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(buffer.pitch);

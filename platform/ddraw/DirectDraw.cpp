@@ -12,8 +12,8 @@ namespace {
 
 // Larger than any handheld screen by far; a request beyond it is refused like a request the
 // device's memory cannot meet.
-constexpr DWORD maxSide = 16384;
-constexpr std::uint64_t maxPixels = std::uint64_t{1} << 26;
+constexpr DWORD kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 26;
 
 int nextSurfaceId = 1;
 
@@ -96,12 +96,12 @@ HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface*
         return DD_OK;
     }
     if ((desc->dwFlags & (DDSD_WIDTH | DDSD_HEIGHT)) != (DDSD_WIDTH | DDSD_HEIGHT) ||
-        desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > maxSide ||
-        desc->dwHeight > maxSide) {
+        desc->dwWidth == 0 || desc->dwHeight == 0 || desc->dwWidth > kMaxSide ||
+        desc->dwHeight > kMaxSide) {
         return DDERR_INVALIDPARAMS;
     }
     const std::uint64_t count = std::uint64_t{desc->dwWidth} * desc->dwHeight;
-    if (count > maxPixels) {
+    if (count > kMaxPixels) {
         return DDERR_OUTOFMEMORY;
     }
     // A new surface is black.

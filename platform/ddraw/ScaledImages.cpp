@@ -59,7 +59,7 @@ void findDrawnPixels(ScaledImage& image) {
         int drawnCount = 0;
         for (int x = 0; x < width; ++x) {
             // Below low wraps round to above span: one unsigned comparison tests both ends.
-            const bool drawn = ((image.pixels[start + x] & colorBits) - low) > span;
+            const bool drawn = ((image.pixels[start + x] & kColorBits) - low) > span;
             image.drawn[start + x] = drawn ? ~std::uint32_t{0} : 0;
             if (drawn) {
                 drawnSpan.begin = std::min(drawnSpan.begin, x);
@@ -159,8 +159,8 @@ bool scaleKeyFor(const RECT& destination, const RECT& sourceRect, const DDCOLORK
     if (width <= 0 || height <= 0 || width * height > kMostPixelsPerImage || isEmpty(sourceRect)) {
         return false;
     }
-    const std::uint32_t low = key != nullptr ? key->dwColorSpaceLowValue & colorBits : 0;
-    const std::uint32_t high = key != nullptr ? key->dwColorSpaceHighValue & colorBits : 0;
+    const std::uint32_t low = key != nullptr ? key->dwColorSpaceLowValue & kColorBits : 0;
+    const std::uint32_t high = key != nullptr ? key->dwColorSpaceHighValue & kColorBits : 0;
     // A key whose range is empty leaves nothing out.
     const bool keyed = key != nullptr && low <= high;
     result = {sourceRect, static_cast<int>(width), static_cast<int>(height),

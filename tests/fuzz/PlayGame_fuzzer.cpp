@@ -202,7 +202,7 @@ void checkFrame(const Board& board, const AimControl& aim, const DrawList& list)
         auto [x, y] = flying->position();
         require(std::isfinite(x) && std::isfinite(y));
     }
-    require(list.size() >= 0 && list.size() <= DrawList::capacity);
+    require(list.size() >= 0 && list.size() <= DrawList::kCapacity);
 }
 
 // The program's objects for one run, built in start-up order.

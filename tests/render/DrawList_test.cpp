@@ -19,11 +19,11 @@ TEST(DrawList, KeepsEntriesInTheOrderAddedAndStopsAtItsCapacity) {
     EXPECT_EQ(list.entry(0).destination, (RECT{10, 10, 11, 11}));
     EXPECT_EQ(list.entry(1).source, (RECT{0, 0, 2, 2}));
 
-    for (int i = list.size(); i < DrawList::capacity + 5; ++i) {
+    for (int i = list.size(); i < DrawList::kCapacity + 5; ++i) {
         list.add(RECT{i, 0, 0, 0}, RECT{0, 0, 0, 0});
     }
-    EXPECT_EQ(list.size(), DrawList::capacity);
-    EXPECT_EQ(list.entry(DrawList::capacity - 1).source.left, DrawList::capacity - 1)
+    EXPECT_EQ(list.size(), DrawList::kCapacity);
+    EXPECT_EQ(list.entry(DrawList::kCapacity - 1).source.left, DrawList::kCapacity - 1)
         << "the entries that fitted stay as they were";
 }
 

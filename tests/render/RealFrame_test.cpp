@@ -14,11 +14,11 @@ using namespace ddraw_testing;
 
 namespace {
 
-constexpr std::uint32_t tileBlue = 0x2419FF;
-constexpr std::uint32_t tileMagenta = 0xDA23FF;
-constexpr int side = 240;       // the board square: the smaller client dimension
-constexpr int offsetY = 40;     // centring offset of the square in a 240 x 320 client
-constexpr int bufferSide = 320; // the back buffer: the larger client dimension
+constexpr std::uint32_t kTileBlue = 0x2419FF;
+constexpr std::uint32_t kTileMagenta = 0xDA23FF;
+constexpr int kSide = 240;       // the board square: the smaller client dimension
+constexpr int kOffsetY = 40;     // centring offset of the square in a 240 x 320 client
+constexpr int kBufferSide = 320; // the back buffer: the larger client dimension
 
 class RealFrame : public ::testing::Test {
   protected:
@@ -36,15 +36,15 @@ class RealFrame : public ::testing::Test {
     void TearDown() override { ReleaseDisplay(); }
 
     void composeFrame() {
-        Viewport viewport(512.0f, 32.0f, static_cast<float>(side), &drawList);
+        Viewport viewport(512.0f, 32.0f, static_cast<float>(kSide), &drawList);
         Scene scene(&viewport, &board, &aim, &drawList);
         scene.fill();
-        drawList.blit(spriteSurface, backBuffer, 0, offsetY);
+        drawList.blit(spriteSurface, backBuffer, 0, kOffsetY);
         back = pixelsOf(backBuffer);
         sprites = pixelsOf(spriteSurface);
-        ASSERT_EQ(back.size(), static_cast<std::size_t>(bufferSide * bufferSide));
+        ASSERT_EQ(back.size(), static_cast<std::size_t>(kBufferSide * kBufferSide));
     }
-    std::uint32_t backAt(int x, int y) const { return back[y * bufferSide + x]; }
+    std::uint32_t backAt(int x, int y) const { return back[y * kBufferSide + x]; }
     std::uint32_t spriteAt(int x, int y) const { return sprites[y * 512 + x]; }
 
     Board board;
@@ -55,9 +55,9 @@ class RealFrame : public ::testing::Test {
 
 TEST_F(RealFrame, OutsideTheBoardSquareStaysBlack) {
     composeFrame();
-    for (int y = 0; y < bufferSide; ++y) {
-        for (int x = 0; x < bufferSide; ++x) {
-            if (x >= side || y < offsetY || y >= offsetY + side) {
+    for (int y = 0; y < kBufferSide; ++y) {
+        for (int x = 0; x < kBufferSide; ++x) {
+            if (x >= kSide || y < kOffsetY || y >= kOffsetY + kSide) {
                 ASSERT_EQ(backAt(x, y), 0u) << x << "," << y;
             }
         }
@@ -68,11 +68,11 @@ TEST_F(RealFrame, BackgroundIsOneDiamondStretchedOverTheBoard) {
     composeFrame();
     // Corners of the square are blue; the top-left one lies under the first bubble's cell,
     // whose black corner the colour key left out.
-    EXPECT_EQ(backAt(0, offsetY), tileBlue);
-    EXPECT_EQ(backAt(0, offsetY + side - 1), tileBlue);
-    EXPECT_EQ(backAt(side - 1, offsetY + side - 1), tileBlue);
-    EXPECT_EQ(backAt(120, offsetY + 180), tileMagenta);
-    EXPECT_EQ(backAt(10, offsetY + 180), tileBlue);
+    EXPECT_EQ(backAt(0, kOffsetY), kTileBlue);
+    EXPECT_EQ(backAt(0, kOffsetY + kSide - 1), kTileBlue);
+    EXPECT_EQ(backAt(kSide - 1, kOffsetY + kSide - 1), kTileBlue);
+    EXPECT_EQ(backAt(120, kOffsetY + 180), kTileMagenta);
+    EXPECT_EQ(backAt(10, kOffsetY + 180), kTileBlue);
 }
 
 TEST_F(RealFrame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
@@ -85,17 +85,17 @@ TEST_F(RealFrame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
             // Nearest sample of 32 onto 30 pixels.
             const std::uint32_t sprite =
                 spriteAt(32 + ((2 * (x - 60) + 1) * 32) / 60, 64 + ((2 * y + 1) * 32) / 60);
-            const std::uint32_t pixel = backAt(x, offsetY + y);
+            const std::uint32_t pixel = backAt(x, kOffsetY + y);
             if (sprite != 0) {
                 ASSERT_EQ(pixel, sprite) << x << "," << y;
                 ++own;
             } else {
-                ASSERT_TRUE(pixel == tileBlue || pixel == tileMagenta) << x << "," << y;
+                ASSERT_TRUE(pixel == kTileBlue || pixel == kTileMagenta) << x << "," << y;
             }
         }
     }
     EXPECT_GT(own, 25 * 30 / 2);
-    const std::uint32_t ball = backAt(66, offsetY + 15); // beside the white dot mark
+    const std::uint32_t ball = backAt(66, kOffsetY + 15); // beside the white dot mark
     EXPECT_GT(ball & 0xFF, 2 * ((ball >> 16) & 0xFF)) << "a blue ball's shaded pixel";
 }
 
@@ -103,7 +103,7 @@ TEST_F(RealFrame, PresentShowsTheFrameOnTheScreen) {
     composeFrame();
     PresentFrame();
     const std::vector<std::uint32_t>& screen = machine::screen().pixels;
-    for (const auto& [x, y] : {std::pair{0, 0}, {75, offsetY + 15}, {120, offsetY + 180}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, {75, kOffsetY + 15}, {120, kOffsetY + 180}}) {
         EXPECT_EQ(screen[y * 240 + x], backAt(x, y)) << x << "," << y;
     }
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr RECT backgroundCell = {0, 129, 79, 207};
-constexpr RECT aimMarkCell = {128, 64, 159, 96};
+constexpr RECT kBackgroundCell = {0, 129, 79, 207};
+constexpr RECT kAimMarkCell = {128, 64, 159, 96};
 
 struct SceneParts {
     DrawList list;
@@ -45,9 +45,9 @@ TEST(Scene, AimMarksSitOnTheAimLineAtEveryScale) {
         parts.scene.fill();
         ASSERT_EQ(parts.list.size(), 3) << "background and two marks on an empty board";
         const int side = static_cast<int>(c.side);
-        EXPECT_EQ(parts.list.entry(0).source, backgroundCell);
+        EXPECT_EQ(parts.list.entry(0).source, kBackgroundCell);
         EXPECT_EQ(parts.list.entry(0).destination, (RECT{0, 0, side, side}));
-        EXPECT_EQ(parts.list.entry(1).source, aimMarkCell);
+        EXPECT_EQ(parts.list.entry(1).source, kAimMarkCell);
         EXPECT_EQ(parts.list.entry(1).destination, c.far) << c.side << " at " << c.degrees;
         EXPECT_EQ(parts.list.entry(2).destination, c.near) << c.side << " at " << c.degrees;
     }
@@ -64,7 +64,7 @@ TEST(Scene, BubblesComeBetweenBackgroundAndMarksInListOrder) {
     EXPECT_EQ(parts.list.entry(1).source, (RECT{64, 64, 96, 96}));
     EXPECT_EQ(parts.list.entry(2).source, (RECT{160, 64, 192, 96}));
     EXPECT_EQ(parts.list.entry(3).destination, (RECT{105, 210, 135, 240}));
-    EXPECT_EQ(parts.list.entry(5).source, aimMarkCell);
+    EXPECT_EQ(parts.list.entry(5).source, kAimMarkCell);
 }
 
 } // namespace

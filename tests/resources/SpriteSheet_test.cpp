@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr std::uint32_t black = 0x000000;
-constexpr std::uint32_t blue = 0x2419FF;    // (36, 25, 255)
-constexpr std::uint32_t magenta = 0xDA23FF; // (218, 35, 255)
-constexpr std::uint32_t green = 0x30FF30;   // (48, 255, 48)
-constexpr std::uint32_t white = 0xFFFFFF;
-constexpr std::uint32_t nearBlack = 0x080808;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kBlue = 0x2419FF;    // (36, 25, 255)
+constexpr std::uint32_t kMagenta = 0xDA23FF; // (218, 35, 255)
+constexpr std::uint32_t kGreen = 0x30FF30;   // (48, 255, 48)
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kNearBlack = 0x080808;
 
 struct Region {
     int x0, y0, x1, y1; // inclusive
@@ -68,9 +68,10 @@ TEST_F(SpriteSheet, IsA24BitBitmapWithoutPaletteOf511By291) {
 
 TEST_F(SpriteSheet, FillerRegionsHaveTheirColours) {
     const Region regions[] = {
-        {256, 64, 510, 95, green},     {128, 96, 510, 111, green},  {64, 112, 510, 119, green},
-        {32, 120, 510, 127, white},    {160, 120, 510, 207, white}, {160, 208, 510, 290, nearBlack},
-        {0, 288, 159, 290, nearBlack},
+        {256, 64, 510, 95, kGreen},     {128, 96, 510, 111, kGreen},
+        {64, 112, 510, 119, kGreen},    {32, 120, 510, 127, kWhite},
+        {160, 120, 510, 207, kWhite},   {160, 208, 510, 290, kNearBlack},
+        {0, 288, 159, 290, kNearBlack},
     };
     for (const Region& r : regions) {
         for (int y = r.y0; y <= r.y1; ++y) {
@@ -85,16 +86,16 @@ TEST_F(SpriteSheet, BackgroundTileRepeatsDiamondsEvery80Pixels) {
     for (int y = 128; y <= 287; ++y) {
         for (int x = 0; x <= 159; ++x) {
             const std::uint32_t pixel = at(x, y);
-            ASSERT_TRUE(pixel == blue || pixel == magenta) << x << "," << y;
+            ASSERT_TRUE(pixel == kBlue || pixel == kMagenta) << x << "," << y;
             ASSERT_EQ(pixel, at(x % 80, 128 + (y - 128) % 80)) << x << "," << y;
         }
     }
     for (const auto& [x, y] : {std::pair{40, 168}, {120, 168}, {40, 248}, {120, 248}}) {
-        EXPECT_EQ(at(x, y), magenta) << x << "," << y;
+        EXPECT_EQ(at(x, y), kMagenta) << x << "," << y;
     }
     // The cell the game stretches over the board: one diamond with blue corners.
     for (const auto& [x, y] : {std::pair{0, 129}, {78, 129}, {0, 206}, {78, 206}}) {
-        EXPECT_EQ(at(x, y), blue) << x << "," << y;
+        EXPECT_EQ(at(x, y), kBlue) << x << "," << y;
     }
 }
 
@@ -113,14 +114,14 @@ TEST_F(SpriteSheet, BubbleRowsHoldTheEightColoursOnBlack) {
             const int bottom = rowY + size - 1;
             for (const auto& [x, y] :
                  {std::pair{left, rowY}, {right, rowY}, {left, bottom}, {right, bottom}}) {
-                EXPECT_EQ(at(x, y), black) << "size " << size << " colour " << color;
+                EXPECT_EQ(at(x, y), kBlack) << "size " << size << " colour " << color;
             }
             long sum[3] = {0, 0, 0};
             int count = 0;
             for (int y = rowY; y <= bottom; ++y) {
                 for (int x = left; x <= right; ++x) {
                     const std::uint32_t p = at(x, y);
-                    if (p != black) {
+                    if (p != kBlack) {
                         sum[0] += p >> 16;
                         sum[1] += (p >> 8) & 0xFF;
                         sum[2] += p & 0xFF;

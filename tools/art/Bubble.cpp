@@ -12,8 +12,8 @@ const BubbleStyle styles[8] = {
     {{242, 214, 40}, Mark::VerticalBar, true},   {{214, 214, 220}, Mark::Diamond, true},
 };
 
-constexpr Rgb lightMark = {250, 250, 250};
-constexpr Rgb darkMark = {28, 28, 32};
+constexpr Rgb kLightMark = {250, 250, 250};
+constexpr Rgb kDarkMark = {28, 28, 32};
 
 // At 8 pixels a drawn shape blurs into a blob, so the marks are set pixel by pixel there.
 const char* const smallMarks[9][8] = {
@@ -116,7 +116,7 @@ const BubbleStyle& bubbleStyle(int colorIndex) {
 void paintBubble(Image& image, int left, int top, int size, int colorIndex, bool withMark) {
     const BubbleStyle& style = bubbleStyle(colorIndex);
     const Mark mark = withMark ? style.mark : Mark::None;
-    const Rgb markColor = style.darkMark ? darkMark : lightMark;
+    const Rgb markColor = style.darkMark ? kDarkMark : kLightMark;
     const bool pixelMarks = size == 8 && mark != Mark::None;
     const double radius = size / 2.0 - 0.2;
     const double centre = size / 2.0;

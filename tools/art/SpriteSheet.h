@@ -4,12 +4,12 @@
 
 #include "Image.h"
 
-constexpr int sheetWidth = 511;
-constexpr int sheetHeight = 291;
-constexpr Rgb tileBlue = {36, 25, 255};
-constexpr Rgb tileMagenta = {218, 35, 255};
-constexpr Rgb fillerGreen = {48, 255, 48};
-constexpr Rgb fillerWhite = {255, 255, 255};
-constexpr Rgb fillerNearBlack = {8, 8, 8};
+constexpr int kSheetWidth = 511;
+constexpr int kSheetHeight = 291;
+constexpr Rgb kTileBlue = {36, 25, 255};
+constexpr Rgb kTileMagenta = {218, 35, 255};
+constexpr Rgb kFillerGreen = {48, 255, 48};
+constexpr Rgb kFillerWhite = {255, 255, 255};
+constexpr Rgb kFillerNearBlack = {8, 8, 8};
 
 Image drawSpriteSheet();

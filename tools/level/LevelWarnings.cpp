@@ -65,21 +65,21 @@ std::optional<LevelWarning> crowdedDrawList(const std::vector<int>& lineOfBubble
     // the launcher's) and last the far and the near aim mark; a full list takes no more.
     constexpr int kBefore = 1;
     constexpr int kRoomForAll = kBefore + 1 + 2;
-    constexpr int kMostWithEverything = DrawList::capacity - kRoomForAll;
+    constexpr int kMostWithEverything = DrawList::kCapacity - kRoomForAll;
     const int bubbles = static_cast<int>(lineOfBubble.size());
     if (bubbles <= kMostWithEverything) {
         return std::nullopt;
     }
-    const int room = DrawList::capacity - kBefore - bubbles; // for the launcher and the marks
+    const int room = DrawList::kCapacity - kBefore - bubbles; // for the launcher and the marks
     std::string missed = room >= 2   ? "the near aim mark: the player aims without it"
                          : room == 1 ? "the aim marks: the player aims without them"
                                      : "the launcher's bubble or the aim marks: the player sees "
                                        "neither what nor where they shoot";
     std::string text = std::to_string(bubbles) + " bubbles leave the game's draw list of " +
-                       std::to_string(DrawList::capacity) + " entries no room for " + missed;
+                       std::to_string(DrawList::kCapacity) + " entries no room for " + missed;
     if (room < 0) {
         text +=
-            ", nor the bubbles after the " + std::to_string(DrawList::capacity - kBefore) + "th";
+            ", nor the bubbles after the " + std::to_string(DrawList::kCapacity - kBefore) + "th";
     }
     if (room > 0) {
         text += "; every shot that clears nothing adds a bubble and takes ";

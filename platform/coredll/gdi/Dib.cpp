@@ -5,8 +5,8 @@
 namespace coredll {
 namespace {
 
-constexpr std::uint32_t infoHeaderSize = 40;
-constexpr std::uint32_t uncompressed = 0;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kUncompressed = 0;
 
 std::uint32_t xrgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) | b;
@@ -25,14 +25,14 @@ std::optional<DecodedBitmap> decodeDib(const std::uint8_t* data, std::size_t siz
     }
     const auto width = static_cast<std::int32_t>(rawWidth);
     const auto rawHeight = static_cast<std::int32_t>(rawHeightBits);
-    if (headerSize < infoHeaderSize || headerSize > size || planes != 1 ||
-        compression != uncompressed || (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+    if (headerSize < kInfoHeaderSize || headerSize > size || planes != 1 ||
+        compression != kUncompressed || (bitCount != 8 && bitCount != 24 && bitCount != 32)) {
         return std::nullopt;
     }
     // rawHeight == INT32_MIN has no positive counterpart; the side limit rejects it.
     const bool topDown = rawHeight < 0;
     const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
-    if (width <= 0 || width > maxDibSide || height <= 0 || height > maxDibSide) {
+    if (width <= 0 || width > kMaxDibSide || height <= 0 || height > kMaxDibSide) {
         return std::nullopt;
     }
 

@@ -15,9 +15,9 @@ struct DecodedBitmap {
     std::vector<std::uint32_t> pixels; // row after row, top row first
 };
 
-// Uncompressed 8-, 24- and 32-bit DIBs up to maxDibSide pixels a side; none for anything else,
+// Uncompressed 8-, 24- and 32-bit DIBs up to kMaxDibSide pixels a side; none for anything else,
 // including a header or row data that does not fit in size bytes.
-constexpr int maxDibSide = 8192;
+constexpr int kMaxDibSide = 8192;
 std::optional<DecodedBitmap> decodeDib(const std::uint8_t* data, std::size_t size);
 
 } // namespace coredll

@@ -38,19 +38,19 @@ XInput LoadXInput() {
     return xinput;
 }
 
-const XInput& xinput() {
+const XInput& LoadedXInput() {
     static const XInput loaded = LoadXInput();
     return loaded;
 }
 
 // The first connected controller, or kControllers when there is none.
 DWORD FindController() {
-    if (xinput().getState == nullptr || xinput().setState == nullptr) {
+    if (LoadedXInput().getState == nullptr || LoadedXInput().setState == nullptr) {
         return kControllers;
     }
     for (DWORD index = 0; index < kControllers; ++index) {
         XINPUT_STATE state = {};
-        if (xinput().getState(index, &state) == ERROR_SUCCESS) {
+        if (LoadedXInput().getState(index, &state) == ERROR_SUCCESS) {
             return index;
         }
     }
@@ -63,7 +63,7 @@ SMI_HANDLE openHandle = 0;
 
 void Rumble(DWORD controller, WORD speed) {
     XINPUT_VIBRATION vibration = {speed, speed};
-    xinput().setState(controller, &vibration);
+    LoadedXInput().setState(controller, &vibration);
 }
 
 void CALLBACK StopRumble(PVOID, BOOLEAN) {

@@ -4,16 +4,16 @@ using namespace ddraw_testing;
 
 namespace {
 
-constexpr std::uint32_t red = 0xFF0000;
-constexpr std::uint32_t blue = 0x0000FF;
+constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kBlue = 0x0000FF;
 
 char legend(std::uint32_t pixel) {
     switch (pixel) {
     case 0:
         return '.';
-    case red:
+    case kRed:
         return 'r';
-    case blue:
+    case kBlue:
         return 'b';
     case 1:
         return '1';
@@ -32,19 +32,19 @@ class SurfaceBlt : public DirectDrawTest {
 
 TEST_F(SurfaceBlt, ColorFillNeedsTheDeviceEffectsRecord) {
     IDirectDrawSurface* surface = offscreen(4, 2);
-    DDBLTFX fx = fillWith(red);
+    DDBLTFX fx = fillWith(kRed);
     fx.dwSize = 32;
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_INVALIDPARAMS);
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, nullptr),
               DDERR_INVALIDPARAMS);
-    fill(surface, {1, 0, 3, 2}, red);
+    fill(surface, {1, 0, 3, 2}, kRed);
     EXPECT_EQ(picture(surface, legend), (std::vector<std::string>{".rr.", ".rr."}));
 }
 
 TEST_F(SurfaceBlt, RectanglesOutsideEitherSurfaceAreRefusedAndTouchNothing) {
     IDirectDrawSurface* target = offscreen(8, 8);
     IDirectDrawSurface* source = offscreen(4, 4);
-    fill(source, {0, 0, 4, 4}, red);
+    fill(source, {0, 0, 4, 4}, kRed);
     struct Case {
         RECT destination;
         RECT source;
@@ -75,8 +75,8 @@ TEST_F(SurfaceBlt, RectanglesOutsideEitherSurfaceAreRefusedAndTouchNothing) {
 
 TEST_F(SurfaceBlt, StretchesByNearestSample) {
     IDirectDrawSurface* source = offscreen(2, 2);
-    fill(source, {0, 0, 1, 1}, red);
-    fill(source, {1, 1, 2, 2}, blue);
+    fill(source, {0, 0, 1, 1}, kRed);
+    fill(source, {1, 1, 2, 2}, kBlue);
     IDirectDrawSurface* target = offscreen(6, 4);
     RECT wide = {0, 0, 6, 4};
     ASSERT_EQ(target->Blt(&wide, source, nullptr, 0, nullptr), DD_OK);
@@ -86,8 +86,8 @@ TEST_F(SurfaceBlt, StretchesByNearestSample) {
     // Shrinking takes the source pixel under each destination pixel's centre: 6 -> 3 keeps
     // columns 1, 3 and 5.
     IDirectDrawSurface* stripes = offscreen(6, 1);
-    fill(stripes, {1, 0, 2, 1}, red);
-    fill(stripes, {3, 0, 4, 1}, blue);
+    fill(stripes, {1, 0, 2, 1}, kRed);
+    fill(stripes, {3, 0, 4, 1}, kBlue);
     fill(stripes, {5, 0, 6, 1}, 1);
     IDirectDrawSurface* small = offscreen(3, 1);
     ASSERT_EQ(small->Blt(nullptr, stripes, nullptr, 0, nullptr), DD_OK);
@@ -97,9 +97,9 @@ TEST_F(SurfaceBlt, StretchesByNearestSample) {
 TEST_F(SurfaceBlt, SourceColorKeyLeavesOnlyBlackOut) {
     IDirectDrawSurface* sprite = offscreen(3, 1);
     fill(sprite, {1, 0, 2, 1}, 1); // darkest non-black
-    fill(sprite, {2, 0, 3, 1}, red);
+    fill(sprite, {2, 0, 3, 1}, kRed);
     IDirectDrawSurface* target = offscreen(3, 1);
-    fill(target, {0, 0, 3, 1}, blue);
+    fill(target, {0, 0, 3, 1}, kBlue);
 
     EXPECT_EQ(target->Blt(nullptr, sprite, nullptr, DDBLT_KEYSRC, nullptr), DDERR_NOCOLORKEY);
     DDCOLORKEY black = {0, 0};
@@ -112,7 +112,7 @@ TEST_F(SurfaceBlt, ClipperCutsThePrimaryToTheWindowsClientArea) {
     machine::screen().resize(8, 6);
     IDirectDrawSurface* screen = primary();
     IDirectDrawSurface* source = offscreen(8, 6);
-    fill(source, {0, 0, 8, 6}, red);
+    fill(source, {0, 0, 8, 6}, kRed);
     IDirectDrawClipper* clipper = nullptr;
     ASSERT_EQ(directDraw->CreateClipper(0, &clipper, nullptr), DD_OK);
     HWND window = reinterpret_cast<HWND>(0x1234);
@@ -139,7 +139,7 @@ TEST_F(SurfaceBlt, ClipperCutsThePrimaryToTheWindowsClientArea) {
     machine::setClientAreaQuery([](const void*, std::int32_t*) { return false; });
     ASSERT_EQ(screen->Blt(&over, source, nullptr, 0, nullptr), DD_OK);
     for (std::uint32_t pixel : pixelsOf(screen)) {
-        ASSERT_EQ(pixel, red);
+        ASSERT_EQ(pixel, kRed);
     }
 }
 
@@ -157,8 +157,8 @@ TEST_F(SurfaceBlt, PrimaryFollowsTheScreenWhenItIsResized) {
 
 TEST_F(SurfaceBlt, OverlappingCopyWithinOneSurfaceReadsTheOriginalPixels) {
     IDirectDrawSurface* surface = offscreen(4, 1);
-    fill(surface, {0, 0, 1, 1}, red);
-    fill(surface, {1, 0, 2, 1}, blue);
+    fill(surface, {0, 0, 1, 1}, kRed);
+    fill(surface, {1, 0, 2, 1}, kBlue);
     RECT from = {0, 0, 3, 1};
     RECT to = {1, 0, 4, 1};
     ASSERT_EQ(surface->Blt(&to, surface, &from, 0, nullptr), DD_OK);
@@ -189,7 +189,7 @@ TEST_F(SurfaceBlt, BusySurfacesRefuseBlitsUntilReleased) {
     ASSERT_EQ(surface->GetDC(&dc), DD_OK);
     HDC second = nullptr;
     EXPECT_EQ(surface->GetDC(&second), DDERR_DCALREADYCREATED);
-    DDBLTFX fx = fillWith(red);
+    DDBLTFX fx = fillWith(kRed);
     EXPECT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DDERR_SURFACEBUSY);
     EXPECT_EQ(surface->ReleaseDC(reinterpret_cast<HDC>(0x999)), DDERR_INVALIDPARAMS);
     EXPECT_EQ(surface->ReleaseDC(dc), DD_OK);
