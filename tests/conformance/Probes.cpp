@@ -477,6 +477,44 @@ HRESULT fill(IDirectDrawSurface* surface, RECT* rect, DWORD colour) {
     return surface->Blt(rect, nullptr, nullptr, DDBLT_COLORFILL, &fx);
 }
 
+// GDI copies between two surfaces' DCs over blits still pending, and a clipper without a window.
+void probeGdiAndClipping(IDirectDraw* directDraw, IDirectDrawSurface* target,
+                         IDirectDrawSurface* sprite) {
+    fill(target, nullptr, 0x00000080);
+    fill(sprite, nullptr, 0x00808000);
+    HDC to = nullptr;
+    HDC from = nullptr;
+    target->GetDC(&to);
+    sprite->GetDC(&from);
+    put("BitBlt between surface DCs", number(BitBlt(to, 1, 1, 2, 2, from, 0, 0, SRCCOPY)));
+    put("BitBlt partly outside", number(BitBlt(to, 3, 3, 2, 2, from, 0, 0, SRCCOPY)));
+    sprite->ReleaseDC(from);
+    target->ReleaseDC(to);
+    put("pixels after GDI copies", pixelsOf(target, 4, 4));
+    target->GetDC(&to);
+    sprite->GetDC(&from);
+    put("BitBlt with another raster operation",
+        number(BitBlt(to, 0, 0, 1, 1, from, 0, 0, 0x00EE0086 /* SRCPAINT */)));
+    put("BitBlt of a negative width", number(BitBlt(to, 0, 0, -1, 1, from, 0, 0, SRCCOPY)));
+    sprite->ReleaseDC(from);
+    target->ReleaseDC(to);
+    fill(target, nullptr, 0x00000080);
+
+    IDirectDrawClipper* clipper = nullptr;
+    put("CreateClipper",
+        hex(static_cast<std::uint32_t>(directDraw->CreateClipper(0, &clipper, nullptr))));
+    if (clipper == nullptr) {
+        return;
+    }
+    put("SetClipper", hex(static_cast<std::uint32_t>(target->SetClipper(clipper))));
+    RECT reaching = {2, 2, 9, 9};
+    put("fill reaching beyond, with a clipper without a window",
+        hex(static_cast<std::uint32_t>(fill(target, &reaching, 0x00FFFFFF))));
+    put("pixels after the clipped fill", pixelsOf(target, 4, 4));
+    target->SetClipper(nullptr);
+    clipper->Release();
+}
+
 void probeDirectDraw() {
     IDirectDraw* directDraw = nullptr;
     put("DirectDrawCreate",
@@ -535,6 +573,8 @@ void probeDirectDraw() {
     RECT beyond = {0, 0, 3, 3};
     put("blit from beyond the source",
         hex(static_cast<std::uint32_t>(target->Blt(nullptr, sprite, &beyond, 0, nullptr))));
+
+    probeGdiAndClipping(directDraw, target, sprite);
 
     HDC dc = nullptr;
     put("GetDC", hex(static_cast<std::uint32_t>(target->GetDC(&dc))));
