@@ -3,7 +3,6 @@
 #include "coredll/user/Rects.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace ddraw {
 namespace {
@@ -26,13 +25,6 @@ RECT bounds(const RECT& a, const RECT& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// What merging b into a adds to a.
-std::int64_t growth(const RECT& a, const RECT& b) {
-    const RECT both = bounds(a, b);
-    return (std::int64_t{both.right} - both.left) * (std::int64_t{both.bottom} - both.top) -
-           (std::int64_t{a.right} - a.left) * (std::int64_t{a.bottom} - a.top);
-}
-
 } // namespace
 
 void Damage::add(const RECT& part) {
@@ -48,9 +40,7 @@ void Damage::add(const RECT& part) {
             return;
         }
         if (other == parts.end()) {
-            other = std::min_element(parts.begin(), parts.end(), [&](const RECT& a, const RECT& b) {
-                return growth(a, merged) < growth(b, merged);
-            });
+            other = parts.end() - 1; // all taken: joins the last, most often its neighbour
         }
         merged = bounds(*other, merged);
         parts.erase(other);
@@ -58,20 +48,28 @@ void Damage::add(const RECT& part) {
 }
 
 void Damage::addDiffering(const std::vector<PendingDraw>& draws) {
-    // Draws before the first difference and after the last one are the same draws over the
-    // same pixels; a pixel no other draw of either frame writes comes out as it was.
-    std::size_t lead = 0;
-    while (lead < draws.size() && lead < previous.size() && sameDraw(draws[lead], previous[lead])) {
-        ++lead;
+    // Draws matched in order to the same draws of the last frame write the same pixels: a pixel
+    // that no unmatched draw of either frame writes comes out as it was. Matched from the end
+    // back, then from the start on, passing over a draw that came or went.
+    const auto addDraw = [&](const PendingDraw& draw) {
+        add(intersection(moved(draw.clip, previousDx, previousDy), previousArea));
+    };
+    std::size_t n = draws.size();
+    std::size_t m = previous.size();
+    for (; n > 0 && m > 0 && sameDraw(draws[n - 1], previous[m - 1]); --n, --m) {
     }
-    std::size_t trail = 0;
-    while (trail < draws.size() - lead && trail < previous.size() - lead &&
-           sameDraw(draws[draws.size() - 1 - trail], previous[previous.size() - 1 - trail])) {
-        ++trail;
-    }
-    for (const std::vector<PendingDraw>* list : {&draws, &std::as_const(previous)}) {
-        for (std::size_t i = lead; i + trail < list->size(); ++i) {
-            add(intersection(moved((*list)[i].clip, previousDx, previousDy), previousArea));
+    for (std::size_t i = 0, j = 0; i < n || j < m;) {
+        if (i < n && j < m && sameDraw(draws[i], previous[j])) {
+            ++i, ++j;
+            continue;
+        }
+        const bool went = i < n && j + 1 < m && sameDraw(draws[i], previous[j + 1]);
+        const bool came = !went && j < m && i + 1 < n && sameDraw(draws[i + 1], previous[j]);
+        if (i < n && !went) {
+            addDraw(draws[i++]);
+        }
+        if (j < m && !came) {
+            addDraw(previous[j++]);
         }
     }
 }
