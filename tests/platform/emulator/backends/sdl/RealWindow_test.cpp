@@ -71,6 +71,19 @@ Box differences(const testing_support::Image& a, const testing_support::Image& b
     return box;
 }
 
+// The window's id once the game shows it, or empty. SDL replaces its first window with one its
+// renderer can draw in, and a search that meets the old one as it goes fails (BadWindow, more
+// often on a busy machine): so search again.
+std::string gameWindow() {
+    for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+        std::string window = output("xdotool search --name '^Vantrel$' 2>/dev/null");
+        if (!window.empty())
+            return window.substr(0, window.find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return {};
+}
+
 using testing_support::callsOf;
 using testing_support::readFile;
 
@@ -95,10 +108,9 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
                   "175:" + folder.file("fired.png"), "--frames", "1500"},
                  folder.file("game.txt"));
     ASSERT_TRUE(game.started());
-    std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
+    std::string window = gameWindow();
     ASSERT_FALSE(window.empty()) << "no window titled Vantrel: "
                                  << readFile(folder.file("game.txt"));
-    window = window.substr(0, window.find('\n'));
     EXPECT_NE(output("xdotool getwindowgeometry " + window).find("480x640"), std::string::npos)
         << "twice the screen's size by default";
 
@@ -155,12 +167,6 @@ TEST_F(RealWindow, PlaysWithKeysWheelAndClickAndASecondCopyOnlyRaisesTheFirst) {
     EXPECT_GE(callsOf(trace, "SmiLedTurnOn").size(), 1u) << "the LED shows the next colour";
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find(R"("call":"exit","code":0)"), std::string::npos);
-}
-
-// The window's id once the game shows it, or empty.
-std::string gameWindow() {
-    std::string window = output("timeout 20 xdotool search --sync --name '^Vantrel$'");
-    return window.substr(0, window.find('\n'));
 }
 
 TEST_F(RealWindow, ALostWindowEndsTheRunAtOnceWithAMessageAndAFailure) {
