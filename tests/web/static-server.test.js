@@ -45,9 +45,17 @@ function makeFixture() {
   return fixture;
 }
 
+// As another user the server runs from a copy beside the folder: the clone may be where only its
+// owner may enter (root's home, on a fresh Debian).
 function startServer(folder, user, extra = []) {
+  let program = script;
   const options = {stdio: ['ignore', 'pipe', 'pipe'], ...user};
-  const child = spawn(process.execPath, [script, folder, '0', ...extra], options);
+  if (user.uid !== undefined) {
+    program = path.join(path.dirname(folder), path.basename(script));
+    fs.copyFileSync(script, program);
+    options.cwd = path.dirname(folder);
+  }
+  const child = spawn(process.execPath, [program, folder, '0', ...extra], options);
   let output = '', errors = '';
   child.stderr.on('data', chunk => errors += chunk);
   return new Promise((resolve, reject) => {
