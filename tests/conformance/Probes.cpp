@@ -367,6 +367,10 @@ LRESULT CALLBACK recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_CLOSE:
         heard.push_back(labelOf(window) + ":close");
         return 0;
+    case WM_COMMAND:
+        heard.push_back("command " + number(LOWORD(wParam)) + " " +
+                        number(static_cast<long long>(wParam >> 16)));
+        return 0;
     default:
         break;
     }
@@ -433,6 +437,105 @@ void probeWindows() {
     put("quit peeked twice, taken, then", quits);
     DestroyWindow(labelled[0]);
     put("destroy A", takeHeard());
+}
+
+// ---- resources and dialogs -------------------------------------------------------------------
+
+void probeResources() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WCHAR text[64];
+    const auto load = [&](UINT id, int size) {
+        for (WCHAR& unit : text) {
+            unit = '#';
+        }
+        const int length = LoadStringW(instance, id, text, size);
+        text[63] = 0;
+        return "length " + number(length) + " text " + shown(text);
+    };
+    put("LoadStringW 1", load(1, 64));
+    put("LoadStringW 1 into 4", load(1, 4));
+    put("LoadStringW 1 into 1", load(1, 1));
+    put("LoadStringW 2", load(2, 64));
+    put("LoadStringW 17, second block", load(17, 64));
+    put("LoadStringW missing 3", load(3, 64));
+    put("LoadIconW 300", number(LoadIconW(instance, MAKEINTRESOURCE(300)) != nullptr));
+    put("LoadIconW missing 301", number(LoadIconW(instance, MAKEINTRESOURCE(301)) != nullptr));
+    HACCEL accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCE(100));
+    put("LoadAcceleratorsW 100", number(accelerators != nullptr));
+    put("LoadAcceleratorsW missing 101",
+        number(LoadAcceleratorsW(instance, MAKEINTRESOURCE(101)) != nullptr));
+    HWND window = CreateWindowExW(0, TEXT("PROBE"), TEXT("Accelerated"), 0, 0, 0, 50, 50, nullptr,
+                                  nullptr, nullptr, nullptr);
+    for (WPARAM key : {WPARAM{0x70}, WPARAM{0x42}}) {
+        MSG message = {};
+        message.hwnd = window;
+        message.message = WM_KEYDOWN;
+        message.wParam = key;
+        heard.clear();
+        const int translated = TranslateAcceleratorW(window, accelerators, &message);
+        put("TranslateAcceleratorW key " + hex(key), number(translated) + " " + takeHeard());
+    }
+    DestroyWindow(window);
+    heard.clear();
+}
+
+std::vector<std::string> dialogHeard;
+
+void noteDialog(const std::string& what) {
+    dialogHeard.push_back(what);
+}
+
+// Closes itself from WM_INITDIALOG, answers the posted IDCANCEL with a posted Return, and ends on
+// the default button's command.
+INT_PTR CALLBACK probeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        noteDialog("create");
+        return FALSE;
+    case WM_SIZE:
+        noteDialog("size");
+        return FALSE;
+    case WM_SETFONT:
+        noteDialog("setfont");
+        return FALSE;
+    case WM_INITDIALOG:
+        noteDialog("initdialog " + number(static_cast<long long>(lParam)));
+        SendMessageW(dialog, WM_CLOSE, 0, 0);
+        noteDialog("after close");
+        return TRUE;
+    case WM_CLOSE:
+        noteDialog("close");
+        return FALSE;
+    case WM_COMMAND:
+        noteDialog("command " + number(LOWORD(wParam)) + " notification " +
+                   number(static_cast<long long>(wParam >> 16)) + " button " + number(lParam != 0));
+        if (LOWORD(wParam) == IDCANCEL) {
+            PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+        } else if (LOWORD(wParam) == 7) {
+            EndDialog(dialog, 5);
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void probeDialog() {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(instance, MAKEINTRESOURCE(200), RT_DIALOG);
+    HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
+    put("the dialog template", number(loaded != nullptr));
+    if (loaded == nullptr) {
+        return;
+    }
+    const INT_PTR result = DialogBoxIndirectParamW(
+        instance, static_cast<LPCDLGTEMPLATE>(LockResource(loaded)), nullptr, probeDialogProc, 42);
+    std::string all;
+    for (const std::string& each : dialogHeard) {
+        all += (all.empty() ? "" : ", ") + each;
+    }
+    put("dialog result", number(static_cast<long long>(result)));
+    put("dialog messages", all);
 }
 
 // ---- DirectDraw --------------------------------------------------------------------------------
@@ -613,6 +716,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     probeFiles();
     probeRegistry();
     probeWindows();
+    probeResources();
+    probeDialog();
     probeDirectDraw();
     std::fflush(stdout);
     return 0;
