@@ -188,9 +188,18 @@ bool takeOver(int descriptor, const struct stat* old) {
     return fchmod(descriptor, old->st_mode & 0777) == 0;
 }
 
+// target's name with six random characters after it, the name cut short where that would make
+// it longer than a name may be.
+std::string temporaryBeside(const std::string& target) {
+    constexpr std::size_t kSuffix = sizeof ".XXXXXX" - 1;
+    const std::size_t name = target.size() - target.rfind('/') - 1;
+    const std::size_t cut = name + kSuffix > NAME_MAX ? name + kSuffix - NAME_MAX : 0;
+    return target.substr(0, target.size() - cut) + ".XXXXXX";
+}
+
 bool replace(const std::string& target, const struct stat* old, std::string_view bytes,
              WriteMode mode, std::string& error) {
-    std::string temporary = target + ".XXXXXX";
+    std::string temporary = temporaryBeside(target);
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0) {
         error = reason(errno);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -111,6 +112,12 @@ TEST(WholeFile, KeepsTheModeRefusesWhatTheUserCouldNotWriteAndFollowsLinksAsCpDo
     }
     std::string error;
     EXPECT_TRUE(machine::writeWholeFile("/dev/null", "new", error)) << "in place: " << error;
+    // A name as long as a name may be, which no temporary with a suffix after it could have.
+    TemporaryFolder folder;
+    const std::string longest = folder.file(std::string(NAME_MAX, 'n'));
+    EXPECT_TRUE(machine::writeWholeFile(longest, "new", error)) << "the longest name: " << error;
+    EXPECT_EQ(contentOf(longest), "new");
+    EXPECT_EQ(filesIn(folder.path), 1);
 }
 
 // Links a stranger could plant in /tmp for the user to write through onto the user's own file.
