@@ -288,9 +288,19 @@ std::FILE* openStreamedFile(const std::string& path, std::string& error) {
     if (!placeOf(path, target, status, place, error)) {
         return nullptr;
     }
-    std::FILE* file = std::fopen(target.c_str(), "w");
+    // What was checked is what is opened: a link or a file that took a new file's place since
+    // (in /tmp anyone may make one) is refused rather than written through or into.
+    const int checked = place == Place::AsItIs ? 0 : O_NOFOLLOW;
+    const int fresh = place == Place::NewFile ? O_EXCL : 0;
+    const int descriptor =
+        open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | checked | fresh,
+             0666);
+    std::FILE* file = descriptor >= 0 ? fdopen(descriptor, "w") : nullptr;
     if (file == nullptr) {
         error = reason(errno);
+        if (descriptor >= 0) {
+            close(descriptor);
+        }
     }
     return file;
 }
