@@ -1,8 +1,9 @@
 // A static file server on 127.0.0.1 for one folder (or over HTTPS on another address, for phones on
-// the local network): scripts/web serves the page with it, and the page tests on a free port. Paths that climb out of the folder are refused. No request, however malformed,
-// and no file it cannot read stops it: each gets its status and the next request is served. Where
-// the build left a gzip copy beside a file (NAME.gz) and the client takes gzip, the copy is sent as
-// it is (Content-Encoding: gzip); every answer carries an ETag, and a request that names it in
+// the local network): scripts/web serves the page with it, and the page tests on a free port.
+// Paths that climb out of the folder are refused. No request, however malformed, and no file it
+// cannot read stops it: each gets its status and the next request is served. Where the build left
+// a gzip copy beside a file (NAME.gz) and the client takes gzip, the copy is sent as it is
+// (Content-Encoding: gzip); every answer carries an ETag, and a request that names it in
 // If-None-Match gets "304 Not Modified".
 'use strict';
 const http = require('node:http');
