@@ -76,8 +76,10 @@ function sendFileAs(file, encoding, request, response) {
   openFile(file, (error, fd, stats) => sendOpened(file, error, fd, stats, encoding, request, response));
 }
 
+// Without waiting: a FIFO with no writer would hold one of the few threads that every file
+// operation of the server shares, and a handful of requests for one would stop it answering.
 function openFile(file, done) {
-  fs.open(file, 'r', (openError, fd) => {
+  fs.open(file, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK, (openError, fd) => {
     if (openError) return done(openError);
     fs.fstat(fd, (statError, stats) => {
       if (statError || !stats.isFile()) fs.close(fd, () => {});

@@ -41,6 +41,7 @@ function makeFixture() {
   write('secret.txt', 'SECRET outside');
   write('site-private/key.txt', 'SECRET beside');
   fs.symlinkSync('missing.js', path.join(fixture, 'site/dangling.js'));
+  execFileSync('mkfifo', ['-m', '644', path.join(fixture, 'site/waiting.js')]);
   fs.chmodSync(fixture, 0o755);
   return fixture;
 }
@@ -76,6 +77,10 @@ function get(url, target) {
     socket.setEncoding('latin1');
     socket.on('data', chunk => reply += chunk);
     socket.on('error', reject);
+    socket.setTimeout(5000, () => {
+      socket.destroy();
+      reject(new Error(`no answer to GET ${target}`));
+    });
     socket.on('end', () => {
       const [head, ...body] = reply.split('\r\n\r\n');
       resolve({status: Number(head.split(' ')[1]), body: body.join('\r\n\r\n')});
@@ -109,6 +114,7 @@ test('the static server answers hostile requests and keeps serving', async t => 
     // Files that are not there, or that the server may not read.
     ['/locked.js', 403],
     ['/dangling.js', 404],
+    ['/waiting.js', 404], // a FIFO without a writer, which a plain open waits on for ever
     ['/levels', 404],
     ['/nothing-here.js', 404],
     // Climbing out of the folder, however it is spelt.
