@@ -122,8 +122,13 @@ function serveFolder(folder, port = 0, {host = '127.0.0.1', key, cert} = {}) {
     server.once('error', reject);
     server.listen(port, host, () => {
       const address = server.address();
-      resolve({url: `${key ? 'https' : 'http'}://${host}:${address.port}`,
-               close: () => new Promise(done => server.close(done))});
+      // Closing ends the connections a client keeps open too: Node.js 18 would otherwise wait for
+      // them, without end while a browser keeps using one.
+      const close = () => new Promise(done => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      resolve({url: `${key ? 'https' : 'http'}://${host}:${address.port}`, close});
     });
   });
 }
