@@ -60,13 +60,17 @@ async function handshake(executablePath, options) {
   }
 }
 
+let versions; // both, told once per run
+
 // Resolves to a launched browser that has opened a working page, or rejects with one line that
 // names the two versions and why they do not work together. Options are Playwright's launch
 // options; their args come after the quiet ones.
 async function launchChromium(options = {}) {
   const executablePath = findChromium();
-  const versions = `playwright-core ${playwrightVersion} and ${versionOf(executablePath)} (${executablePath})`;
-  console.log(`page tests: ${versions}`);
+  if (!versions) {
+    versions = `playwright-core ${playwrightVersion} and ${versionOf(executablePath)} (${executablePath})`;
+    console.log(`page tests: ${versions}`);
+  }
   const started = handshake(executablePath, options);
   try {
     return await within(handshakeSeconds, started);
