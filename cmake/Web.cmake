@@ -29,9 +29,11 @@ set(VANTREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 set(VANTREL_BULK_MEMORY -mbulk-memory)
 
 # Resource ids are told from pointers by being below 64 KiB, so static data starts above that. The
-# message loop and the About box's modal loop wait as written: asyncify lets them yield to the host.
+# message loop and the About box's modal loop wait as written: asyncify lets them yield to the host
+# (in emscripten_sleep, and in the page's own wait).
 set(web_page_library ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site/library_vantrel.js)
-set(web_link_options -sGLOBAL_BASE=65536 -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+set(web_link_options -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_IMPORTS=vantrel_page_wait
+                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                      -sASYNCIFY_STACK_SIZE=65536 "SHELL:--js-library ${web_page_library}")
 
 # vantrel_web_programs(<target>): <target> becomes the page's program; <target>_node, from the same

@@ -198,8 +198,10 @@ test('a visitor\'s link cannot switch on the test clock', async t => {
   await page.goto(`${context.url}/index.html?stepped=0&vantrelStepped=1`);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
   assert.strictEqual(await page.evaluate(() => Module.vantrelStepped), false);
+  // The game runs: keys turn the aim, and the canvas shows it.
   const frames = await page.evaluate(() => Module.vantrelFrames || 0);
-  await page.waitForFunction(seen => Module.vantrelFrames > seen + 10, frames);
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(seen => Module.vantrelFrames > seen, frames);
 });
 
 async function started(page) {
@@ -298,6 +300,11 @@ test('a phone player\'s basics: the screen kept awake in play, the tilt switch k
   await page.waitForFunction(() => wakeLog.length === 1);
   await setHidden(page, true);
   await page.waitForFunction(() => wakeLog.length === 2);
+  // Hidden, nothing is drawn, whatever arrives.
+  const frames = await page.evaluate(() => Module.vantrelFrames);
+  for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
+  await new Promise(done => setTimeout(done, 500));
+  assert.strictEqual(await page.evaluate(() => Module.vantrelFrames), frames);
   await setHidden(page, false);
   await page.waitForFunction(() => wakeLog.length === 3);
   assert.deepStrictEqual(await page.evaluate(() => wakeLog), ['request screen', 'release', 'request screen']);

@@ -1,7 +1,6 @@
 #include "SdlBackend.h"
 
 #include "DisplayLoss.h"
-#include "FramePacer.h"
 #include "Gamepad.h"
 #include "Presenter.h"
 #include "Rendezvous.h"
@@ -13,6 +12,7 @@
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Chrome.h"
 #include "emulator/CloseSignals.h"
+#include "emulator/FramePacer.h"
 #include "emulator/IconImage.h"
 #include "emulator/Input.h"
 #include "emulator/Keys.h"
@@ -80,7 +80,7 @@ struct WindowedRun {
     sdl::Presenter presenter;
     sdl::Gamepad gamepad;
     sdl::Shake shake;
-    sdl::FramePacer pacer;
+    FramePacer pacer;
     sdl::Rendezvous rendezvous;
     bool active = true;
     std::int64_t lastPresent = -kPresentMicroseconds;

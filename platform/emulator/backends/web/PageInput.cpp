@@ -15,6 +15,11 @@ constexpr int kPadLeft = 14;
 constexpr int kPadRight = 15;
 
 std::vector<PageInput> queued;
+
+void push(const PageInput& input) {
+    queued.push_back(input);
+    vantrel_page_input_arrived();
+}
 bool padPressed[3] = {false, false, false};
 bool following = false; // a finger is down
 long followed = 0;      // its identifier
@@ -24,13 +29,13 @@ void queueKey(DeviceKey key, bool control) {
     input.virtualKey = key.virtualKey;
     input.scanCode = key.scanCode;
     input.control = control;
-    queued.push_back(input);
+    push(input);
 }
 
 void queueTap(double cssX, double cssY) {
     PageInput input{PageInput::Kind::Tap};
     if (vantrel_page_screen_point(cssX, cssY, &input.x, &input.y))
-        queued.push_back(input);
+        push(input);
 }
 
 // Keys the handheld has are taken from the page (no scrolling, no browser shortcut); others are
@@ -55,7 +60,7 @@ void queueFinger(PageInput::Kind kind, const EmscriptenTouchPoint& touch, bool c
     input.cancelled = cancelled;
     bool onScreen = vantrel_page_screen_point(touch.targetX, touch.targetY, &input.x, &input.y);
     if (onScreen || kind != PageInput::Kind::FingerDown)
-        queued.push_back(input);
+        push(input);
     else
         following = false;
 }
@@ -103,7 +108,7 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
         return EM_FALSE;
     PageInput input{PageInput::Kind::Wheel};
     input.wheelUp = event->deltaY < 0;
-    queued.push_back(input);
+    push(input);
     return EM_TRUE;
 }
 
@@ -113,13 +118,13 @@ void onMotion(double x, double y, double z) {
     input.motion[0] = static_cast<float>(x);
     input.motion[1] = static_cast<float>(y);
     input.motion[2] = static_cast<float>(z);
-    queued.push_back(input);
+    push(input);
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     PageInput input{PageInput::Kind::Visibility};
     input.visible = event->hidden == 0;
-    queued.push_back(input);
+    push(input);
     return EM_FALSE;
 }
 

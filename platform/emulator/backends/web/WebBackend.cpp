@@ -1,6 +1,7 @@
 // The browser backend. The program runs as written: each idle moment yields to the page
 // (asyncify turns the wait into a return to the browser's event loop), where the page's events
-// are queued; they are delivered to the window system when the program idles next.
+// are queued; they are delivered to the window system when the program idles next. The page's
+// wait wakes on time (see vantrel_page_wait), so the program's 40 ms frames keep their pace.
 //
 // Under a test harness that asks for it, the page runs the program on the virtual clock instead, as
 // far as the page allows: a test moves it frame by frame and sends real page events in between, so
@@ -9,11 +10,13 @@
 #include "PageInput.h"
 #include "TouchAim.h"
 
+#include "coredll/kernel/CounterReads.h"
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Backend.h"
 #include "emulator/Chrome.h"
+#include "emulator/FramePacer.h"
 #include "emulator/Input.h"
 #include "emulator/Tilt.h"
 #include "handset/DeviceProfile.h"
@@ -26,11 +29,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace emulator {
 namespace {
 
-constexpr std::int64_t kPresentMicroseconds = 16000;     // about 60 pictures a second at most
 constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
 constexpr std::int64_t kYieldMicroseconds = 1000;        // Sleep(0) on the virtual clock
 constexpr int kSteppedPollMilliseconds = 2;
@@ -40,8 +43,10 @@ struct PageRun {
     bool stepped = false;
     bool active = true;
     int rotation = 0;
-    std::int64_t lastPresent = -kPresentMicroseconds;
     std::u16string shownTitle;
+    std::vector<std::uint32_t> shown; // the pixels the canvas shows
+    int shownWidth = 0, shownHeight = 0;
+    FramePacer pacer;
     web::TouchAim touch{kDragPixels};
     // Where the sensor's reading comes from: a finger that dragged (until a key or a motion
     // reading takes over), else motion readings while tilt is on; with neither, there is none.
@@ -62,12 +67,21 @@ void present() {
         run->shownTitle = title;
         vantrel_page_set_title(machine::utf8FromUtf16(title).c_str());
     }
-    run->lastPresent = machine::nowMicroseconds();
 }
 
-void presentIfDue() {
-    if (machine::nowMicroseconds() - run->lastPresent >= kPresentMicroseconds)
-        present();
+// Nothing is drawn when the picture has not changed, nor while the page is hidden.
+void presentIfChanged() {
+    if (!run->active)
+        return;
+    drawChrome(machine::screen());
+    const machine::Screen& screen = machine::screen();
+    if (screen.width == run->shownWidth && screen.height == run->shownHeight &&
+        screen.pixels == run->shown)
+        return;
+    run->shown = screen.pixels;
+    run->shownWidth = screen.width;
+    run->shownHeight = screen.height;
+    present();
 }
 
 // --- input --------------------------------------------------------------------------------------
@@ -195,18 +209,28 @@ bool inputWaiting() {
 // --- idling on the page's clock
 // -------------------------------------------------------------------
 
+// Waits on the page until the time (on the clock), or until the page's input arrives.
+void waitUntil(std::int64_t time, bool forInput) {
+    std::int64_t left = time - machine::nowMicroseconds();
+    if (left > 0)
+        vantrel_page_wait(static_cast<double>(left), forInput ? 1 : 0);
+}
+
+// The program's Sleep(0) yields until its next frame is due (the pacer learns when from its
+// clock reads), a Sleep(n) for n milliseconds, a wait for a message until one comes or its
+// timers may be due. The canvas shows each changed picture first.
 void idleInRealTime(coredll::IdleReason reason, DWORD milliseconds) {
-    bool waitForMessage = reason == coredll::IdleReason::WaitMessage;
-    std::int64_t deadline = machine::nowMicroseconds() +
-                            (waitForMessage ? kLongestWaitMicroseconds
-                                            : static_cast<std::int64_t>(milliseconds) * 1000);
-    do {
-        presentIfDue();
-        std::int64_t left = deadline - machine::nowMicroseconds();
-        emscripten_sleep(static_cast<unsigned>(std::clamp<std::int64_t>(left / 1000, 0, 16)));
-        if (deliverInput() && waitForMessage)
-            return;
-    } while (machine::nowMicroseconds() < deadline);
+    presentIfChanged();
+    const std::int64_t now = machine::nowMicroseconds();
+    if (reason == coredll::IdleReason::WaitMessage) {
+        if (!inputWaiting())
+            waitUntil(now + kLongestWaitMicroseconds, true);
+    } else if (milliseconds == 0) {
+        waitUntil(run->pacer.wakeTime(coredll::takeCounterReads(), now), false);
+    } else {
+        waitUntil(now + static_cast<std::int64_t>(milliseconds) * 1000, false);
+    }
+    deliverInput();
 }
 
 // --- idling on the stepped clock

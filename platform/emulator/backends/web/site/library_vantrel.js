@@ -66,6 +66,19 @@ mergeInto(LibraryManager.library, {
     return px >= 0 && px < canvas.width && py >= 0 && py < canvas.height ? 1 : 0;
   },
 
+  // Woken as the runtime's own sleeps are (callUserCallback), so that a program that returns from
+  // main after a wait ends the run.
+  vantrel_page_wait__deps: ['$Asyncify', '$callUserCallback'],
+  vantrel_page_wait: function (microseconds, forInput) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Module['vantrelWait'](microseconds / 1000, forInput, function () { callUserCallback(wakeUp); });
+    });
+  },
+
+  vantrel_page_input_arrived: function () {
+    if (Module['vantrelInterrupt']) Module['vantrelInterrupt']();
+  },
+
   vantrel_page_tilt_on: function () {
     return Module['vantrelTiltOn'] ? 1 : 0;
   },

@@ -191,6 +191,39 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
+  // The program's waits: a timer for all but the last half millisecond, then turns of the event loop
+  // through a message port until the time comes. A timer alone wakes up to a millisecond late, and
+  // one set from a timer's callback (as each wait's would be) 4 ms or more; the port's turns are
+  // neither held back nor throttled, and a timer set from one of them is not held back either.
+  var kTurnsMilliseconds = 0.5;
+  var channel = new MessageChannel();
+  var turns = [];
+  channel.port1.onmessage = function () { (turns.shift())(); };
+  var nextTurn = function (then) {
+    turns.push(then);
+    channel.port2.postMessage(0);
+  };
+  Module['vantrelWait'] = function (milliseconds, forInput, wakeUp) {
+    var end = performance.now() + milliseconds;
+    var finished = false;
+    var finish = function () {
+      if (finished) return;
+      finished = true;
+      Module['vantrelInterrupt'] = null;
+      wakeUp();
+    };
+    var check = function () {
+      if (finished) return;
+      var left = end - performance.now();
+      if (left <= 0) finish();
+      else if (left > kTurnsMilliseconds) setTimeout(function () { nextTurn(check); }, left - kTurnsMilliseconds);
+      else nextTurn(check);
+    };
+    // Input wakes the program at the next turn, never inside the event's own handler.
+    if (forInput) Module['vantrelInterrupt'] = function () { nextTurn(finish); };
+    nextTurn(check);
+  };
+
   Module['vantrelStepped'] = Module['vantrelStepped'] === true;
   Module['vantrelAllowedUntil'] = 0;
   var waiting = [];

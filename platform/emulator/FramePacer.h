@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-namespace emulator::sdl {
+namespace emulator {
 
 class FramePacer {
   public:
@@ -39,4 +39,4 @@ class FramePacer {
     int frames = 0;               // since the last recheck
 };
 
-} // namespace emulator::sdl
+} // namespace emulator

@@ -1,7 +1,7 @@
 // The pacer against a simulated program loop: read the clock, run a frame when the interval has
 // passed since the previous frame's read, otherwise yield; the pacer's wake time (plus a wake-up
 // latency) is when the program reads the clock again.
-#include "emulator/backends/sdl/FramePacer.h"
+#include "emulator/FramePacer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 namespace {
 
-using emulator::sdl::FramePacer;
+using emulator::FramePacer;
 
 struct LoopRun {
     std::vector<std::int64_t> frameStarts;

@@ -1,8 +1,8 @@
-#include "emulator/backends/sdl/FramePacer.h"
+#include "emulator/FramePacer.h"
 
 #include <algorithm>
 
-namespace emulator::sdl {
+namespace emulator {
 
 void FramePacer::frameRanAt(std::int64_t start) {
     if (frameStart >= 0) {
@@ -53,4 +53,4 @@ std::int64_t FramePacer::wakeTime(const coredll::CounterReads& reads, std::int64
     return std::max(now, frameStart + offset);
 }
 
-} // namespace emulator::sdl
+} // namespace emulator
