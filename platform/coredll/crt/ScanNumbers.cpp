@@ -57,8 +57,8 @@ IntegerField readInteger(const wchar_t* text, std::size_t limit, int base) {
     std::size_t end = start;
     for (; end < limit && digitValue(text[end]) < radix; ++end) {
         const unsigned digit = static_cast<unsigned>(digitValue(text[end]));
-        field.magnitude =
-            field.magnitude > (kMost - digit) / radix ? kMost : field.magnitude * radix + digit;
+        field.beyond = field.beyond || field.magnitude > (kMost - digit) / radix;
+        field.magnitude = field.beyond ? kMost : field.magnitude * radix + digit;
     }
     field.length = end > start ? end : 0;
     return field;
@@ -78,8 +78,10 @@ std::int64_t signedValue(const IntegerField& field, int bits) {
 std::uint64_t unsignedValue(const IntegerField& field, int bits) {
     const std::uint64_t most =
         bits >= 64 ? std::numeric_limits<std::uint64_t>::max() : (std::uint64_t{1} << bits) - 1;
-    const std::uint64_t magnitude = field.magnitude > most ? most : field.magnitude;
-    return field.negative ? (0 - magnitude) & most : magnitude;
+    if (field.beyond || field.magnitude > most) {
+        return most;
+    }
+    return field.negative ? (0 - field.magnitude) & most : field.magnitude;
 }
 
 RealField readReal(const wchar_t* text, std::size_t limit) {

@@ -15,6 +15,7 @@ struct IntegerField {
     std::size_t length = 0;
     bool negative = false;
     std::uint64_t magnitude = 0; // saturated at the largest value
+    bool beyond = false;         // the digits' value exceeds the largest magnitude
 };
 
 // Reads at most limit units of text. base is 8, 10 or 16 (16 takes an optional "0x" or "0X"), or
@@ -23,8 +24,8 @@ IntegerField readInteger(const wchar_t* text, std::size_t limit, int base);
 
 // The field as a signed number of the given width in bits, saturated to its range.
 std::int64_t signedValue(const IntegerField& field, int bits);
-// The field as an unsigned number of the given width: the magnitude saturated to its range,
-// then negated modulo 2^bits for a "-".
+// The field as an unsigned number of the given width, as strtoul reads it: a magnitude in range,
+// negated modulo 2^bits for a "-"; the largest value for one out of range, whatever its sign.
 std::uint64_t unsignedValue(const IntegerField& field, int bits);
 
 // A decimal real: sign, digits with at most one '.', at least one digit, then an optional

@@ -164,8 +164,9 @@ TEST(Swscanf, ReadsRealsInDecimalNotationOnly) {
     EXPECT_EQ(narrow, 123);
 }
 
-// Out of range, an integer saturates as strtol and strtoul do with the device's 32-bit long; a
-// "-" before an unsigned field negates it modulo 2^32.
+// Out of range, an integer saturates as strtol and strtoul do with the device's 32-bit long
+// (whatever the sign of an unsigned field); in range, a "-" before an unsigned field negates it
+// modulo 2^32.
 TEST(Swscanf, ReadsIntegersOfEachBaseAndSaturatesThem) {
     struct Case {
         std::u16string format;
@@ -182,6 +183,10 @@ TEST(Swscanf, ReadsIntegersOfEachBaseAndSaturatesThem) {
         {u"%u%n", u"4294967297", 1, 4294967295, 10},
         {u"%u%n", u"-4294967295", 1, 1, 11},
         {u"%u%n", u"-1", 1, 4294967295, 2},
+        {u"%u%n", u"-4294967296", 1, 4294967295, 11},
+        {u"%u%n", u"-99999999999999999999999", 1, 4294967295, 24},
+        {u"%llu%n", u"-18446744073709551615", 1, 1, 21},
+        {u"%llu%n", u"-18446744073709551616", 1, -1, 21},
         {u"%lld%n", u"-9223372036854775809", 1, std::numeric_limits<long long>::min(), 20},
         {u"%d%n", u"+5", 1, 5, 2},
         {u"%d%n", u"- 5", 0, -7, -1},
@@ -199,7 +204,7 @@ TEST(Swscanf, ReadsIntegersOfEachBaseAndSaturatesThem) {
         long long value = -7;
         int read = -1;
         int fields = 0;
-        if (c.format == u"%lld%n") {
+        if (c.format == u"%lld%n" || c.format == u"%llu%n") {
             fields = swscanf(c.input.c_str(), c.format.c_str(), &value, &read);
         } else if (c.format == u"%hd%n") {
             short small = -7;
