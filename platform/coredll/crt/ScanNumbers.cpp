@@ -6,8 +6,9 @@
 namespace coredll {
 namespace {
 
-// Beyond this, an exponent makes every real zero or infinite anyway.
-constexpr long kLargestExponent = 100000;
+// Beyond this, an exponent makes every real zero or infinite anyway, however many digits the
+// field holds (each one moves the exponent by one).
+constexpr std::int64_t kLargestExponent = std::int64_t{1} << 56;
 
 int digitValue(wchar_t c) {
     if (c >= L'0' && c <= L'9') {
@@ -92,7 +93,7 @@ RealField readReal(const wchar_t* text, std::size_t limit) {
         ++i;
     }
     std::string digits;
-    long fractionDigits = 0;
+    std::int64_t fractionDigits = 0;
     bool point = false;
     bool anyDigit = false;
     for (; i < limit && (isDecimal(text[i]) || (text[i] == L'.' && !point)); ++i) {
@@ -109,7 +110,7 @@ RealField readReal(const wchar_t* text, std::size_t limit) {
     if (!anyDigit) {
         return field;
     }
-    long exponent = 0;
+    std::int64_t exponent = 0;
     if (i < limit && (text[i] | 0x20) == L'e') {
         std::size_t j = i + 1;
         const bool negative = j < limit && text[j] == L'-';

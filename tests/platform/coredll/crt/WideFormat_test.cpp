@@ -158,6 +158,13 @@ TEST(Swscanf, ReadsRealsInDecimalNotationOnly) {
         EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << show(c.input);
         EXPECT_EQ(read, c.read) << show(c.input);
     }
+    // A long run of digits moves the exponent as far as the exponent itself can go.
+    const std::u16string zeros(200000, u'0');
+    for (const std::u16string& input : {u"1." + zeros + u"e1000000", u"1" + zeros + u"e-1000000"}) {
+        double value = -7;
+        EXPECT_EQ(swscanf(input.c_str(), u"%lf", &value), 1);
+        EXPECT_EQ(value, input[1] == u'.' ? INFINITY : 0) << show(input.substr(0, 3));
+    }
     float narrow = 0;
     EXPECT_EQ(swscanf(u"1e5", u"%2f", &narrow), 0); // the width leaves the exponent dangling
     EXPECT_EQ(swscanf(u"12345", u"%3f", &narrow), 1);
