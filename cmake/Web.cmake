@@ -61,11 +61,12 @@ function(vantrel_web_programs target)
     list(APPEND packed "SHELL:--preload-file ${font}@/usr/share/fonts/truetype/dejavu/${name}")
   endforeach()
   target_link_options(${target} PRIVATE ${web_link_options} -sENVIRONMENT=web ${packed}
-                                        "SHELL:--pre-js ${shell}/page.js" --emit-symbol-map)
+                                        "SHELL:--pre-js ${shell}/page.js"
+                                        "SHELL:--pre-js ${shell}/levels.js" --emit-symbol-map)
   file(GLOB icons ${PROJECT_SOURCE_DIR}/resources/web/*.png)
   set(site_sources ${shell}/index.html ${shell}/sw.js ${shell}/vantrel.webmanifest ${icons})
   set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${VANTREL_WEB_SITE}
-                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${site_sources};${fonts}")
+                        LINK_DEPENDS "${shell}/library_vantrel.js;${shell}/page.js;${shell}/levels.js;${site_sources};${fonts}")
   add_dependencies(${target} vantrel_web_fonts)
   # The function names (for bench/web-size) stay out of the site.
   add_custom_command(TARGET ${target} POST_BUILD

@@ -350,3 +350,85 @@ test('while tilt aims the page keeps its orientation, and turns when the player 
                          ['lock portrait-primary', 'lock landscape-primary', 'unlock']);
   assert.ok(await page.locator('#turn').isHidden());
 });
+
+// The native tool's words on a file of that name (the page shows standard output, then errors).
+function nativeCheck(folder, name, bytes) {
+  const tool = path.join(path.dirname(nativeProgram), 'vantrel-level');
+  fs.writeFileSync(path.join(folder, name), bytes);
+  const run = require('node:child_process').spawnSync(tool, ['check', name], {cwd: folder});
+  return run.stdout.toString() + run.stderr.toString();
+}
+
+// The game's first frame on a level, natively and on the page's stepped clock.
+async function firstFrameIs(page, folder, level) {
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+  await page.evaluate(() => Module.vantrelStep(1));
+  const expected = nativeScreenshots(folder, [{frame: 1}], ['--level', level]);
+  assert.deepStrictEqual(difference(await canvasPicture(page), expected(0)), {count: 0, box: null},
+                         `the page's first frame is not the game's on ${level}`);
+}
+
+test('the level menu: the shipped set, a file opened or dropped, a link; checked, remembered', async t => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vantrel-levels-'));
+  t.after(() => fs.rmSync(folder, {recursive: true, force: true}));
+  const shipped = JSON.parse(fs.readFileSync(path.join(site, 'levels/levels.json'))).map(level => level.name);
+  assert.ok(shipped.length >= 10 && shipped.includes('bank-shot'));
+  const context = await phone(t, {viewport: {width: 360, height: 640}, deviceScaleFactor: 1});
+  await context.addInitScript(() => { window.Module = {vantrelStepped: true}; });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', error => problems.push(error.message));
+  await page.goto(`${context.url}/index.html`);
+  await firstFrameIs(page, folder, path.join(root, 'resources/Level-0.txt'));
+
+  // A level of the set: the page starts again on it, and a later visit, or "Start again", too.
+  await page.locator('#level-menu').click();
+  await page.locator('#level-list button').first().waitFor();
+  assert.deepStrictEqual(await page.locator('#level-list button').allTextContents(), shipped);
+  assert.ok(await page.locator('#level-open').isVisible());
+  await Promise.all([page.waitForNavigation(), page.locator('#level-list button[data-level="bank-shot"]').click()]);
+  await firstFrameIs(page, folder, 'bank-shot');
+  await page.reload();
+  await firstFrameIs(page, folder, 'bank-shot');
+  assert.ok(await page.locator('#level-report').isHidden());
+
+  // Files the reader refuses: the tool's words, and the game plays on with its level.
+  const refused = [
+    ['notes.txt', Buffer.from('R 256 32 4\n')],
+    ['empty.txt', Buffer.alloc(0)],
+  ];
+  for (const [name, bytes] of refused) {
+    await page.locator('#level-menu').click();
+    await page.locator('#level-file').setInputFiles({name, mimeType: 'text/plain', buffer: bytes});
+    await page.locator('#level-report').waitFor({state: 'visible'});
+    assert.strictEqual(await page.locator('#level-report pre').textContent(), nativeCheck(folder, name, bytes));
+    assert.strictEqual(await page.evaluate(() => Module.vantrelLevel()), 'bank-shot');
+    await page.locator('#level-report-ok').click();
+  }
+
+  // A dropped level with warnings plays, and says them once, in the tool's words.
+  const overlapping = Buffer.from('A 32 32 1\r\nB 40 32 2\r\n', 'utf16le');
+  await Promise.all([page.waitForNavigation(), page.evaluate(bytes => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'mine.txt'));
+    document.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true, cancelable: true}));
+  }, [...overlapping])]);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+  assert.strictEqual(await page.evaluate(() => Module.vantrelLevel()), 'mine.txt');
+  assert.ok(await page.locator('#level-report').isVisible());
+  const words = nativeCheck(folder, 'mine.txt', overlapping);
+  assert.match(words, / warning: overlaps/);
+  assert.strictEqual(await page.locator('#level-report pre').textContent(), words);
+  await page.reload();
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+  assert.ok(await page.locator('#level-report').isHidden());
+
+  // A link names a level served beside the page; a name the site lacks changes nothing.
+  await page.goto(`${context.url}/index.html?level=needle`);
+  await firstFrameIs(page, folder, 'needle');
+  await page.goto(`${context.url}/index.html?level=no-such-level`);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun);
+  assert.ok(await page.locator('#level-report').isVisible());
+  assert.strictEqual(await page.evaluate(() => Module.vantrelLevel()), 'needle');
+  assert.deepStrictEqual(problems, []);
+});

@@ -33,7 +33,10 @@ fs.writeFileSync(path.join(site, 'index.html'), page.replace('@WASM_BYTES@', siz
 fs.copyFileSync(path.join(shell, 'vantrel.webmanifest'), path.join(site, 'vantrel.webmanifest'));
 for (const name of ['favicon.png', ...kIcons]) fs.copyFileSync(path.join(icons, name), path.join(site, name));
 
-const cached = ['index.html', ...kProgram, 'vantrel.webmanifest', 'favicon.png'];
+// The levels that come with the game play offline too.
+const levels = fs.existsSync(path.join(site, 'levels'))
+  ? fs.readdirSync(path.join(site, 'levels')).sort().map(name => `levels/${name}`) : [];
+const cached = ['index.html', ...kProgram, 'vantrel.webmanifest', 'favicon.png', ...levels];
 const hash = crypto.createHash('sha256');
 for (const name of cached) {
   hash.update(name + '\0');
