@@ -11,8 +11,10 @@ extern "C" {
 int vantrel_page_open();
 
 // Shows the screen's XRGB pixels on the canvas, sized to fill the viewport with whole pixels kept
-// crisp.
-void vantrel_page_present(const std::uint32_t* pixels, int width, int height);
+// crisp: only the given parts (count quadruples left, top, right, bottom), all of it when the
+// canvas takes a new size.
+void vantrel_page_present(const std::uint32_t* pixels, int width, int height, const int* parts,
+                          int count);
 void vantrel_page_set_title(const char* utf8);
 // How the page is turned from the device's natural orientation: 0, 90, 180 or 270 degrees.
 int vantrel_page_orientation();

@@ -22,6 +22,7 @@
 #include "handset/DeviceProfile.h"
 #include "machine/Clock.h"
 #include "machine/Screen.h"
+#include "machine/ShownScreen.h"
 #include "machine/Utf.h"
 
 #include <emscripten.h>
@@ -44,8 +45,7 @@ struct PageRun {
     bool active = true;
     int rotation = 0;
     std::u16string shownTitle;
-    std::vector<std::uint32_t> shown; // the pixels the canvas shows
-    int shownWidth = 0, shownHeight = 0;
+    machine::ShownScreen shown; // what the canvas shows
     FramePacer pacer;
     web::TouchAim touch{kDragPixels};
     // Where the sensor's reading comes from: a finger that dragged (until a key or a motion
@@ -58,10 +58,11 @@ PageRun* run = nullptr;
 
 // --- presenting ---------------------------------------------------------------------------------
 
-void present() {
-    drawChrome(machine::screen());
-    const machine::Screen& shown = machine::screen();
-    vantrel_page_present(shown.pixels.data(), shown.width, shown.height);
+// Shows the parts of the screen given as left, top, right, bottom quadruples.
+void showParts(const std::vector<int>& ltrb) {
+    const machine::Screen& screen = machine::screen();
+    vantrel_page_present(screen.pixels.data(), screen.width, screen.height, ltrb.data(),
+                         static_cast<int>(ltrb.size() / 4));
     std::u16string title = coredll::chromeView().title;
     if (title != run->shownTitle) {
         run->shownTitle = title;
@@ -69,19 +70,26 @@ void present() {
     }
 }
 
-// Nothing is drawn when the picture has not changed, nor while the page is hidden.
+// The whole screen (the stepped clock's tests read the canvas whole).
+void present() {
+    drawChrome(machine::screen());
+    const machine::Screen& screen = machine::screen();
+    showParts({0, 0, screen.width, screen.height});
+}
+
+// Only the parts that changed are drawn; nothing when the picture has not changed, nor while
+// the page is hidden.
 void presentIfChanged() {
     if (!run->active)
         return;
     drawChrome(machine::screen());
-    const machine::Screen& screen = machine::screen();
-    if (screen.width == run->shownWidth && screen.height == run->shownHeight &&
-        screen.pixels == run->shown)
+    const std::vector<machine::ScreenRect>& parts = run->shown.takeChanges(machine::screen());
+    if (parts.empty())
         return;
-    run->shown = screen.pixels;
-    run->shownWidth = screen.width;
-    run->shownHeight = screen.height;
-    present();
+    std::vector<int> ltrb;
+    for (const machine::ScreenRect& part : parts)
+        ltrb.insert(ltrb.end(), {part.left, part.top, part.right, part.bottom});
+    showParts(ltrb);
 }
 
 // --- input --------------------------------------------------------------------------------------

@@ -4,8 +4,9 @@ mergeInto(LibraryManager.library, {
     return typeof document !== 'undefined' ? 1 : 0;
   },
 
-  vantrel_page_present: function (pixels, width, height) {
+  vantrel_page_present: function (pixels, width, height, parts, count) {
     var canvas = Module['canvas'];
+    var whole = false;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -15,18 +16,28 @@ mergeInto(LibraryManager.library, {
     var image = Module['vantrelImage'];
     if (!image) {
       image = Module['vantrelImage'] = canvas.getContext('2d').createImageData(width, height);
+      whole = true;
     }
     // The screen's words are 0x00RRGGBB; the canvas wants R, G, B, A bytes.
     var words = HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height);
     var bytes = image.data;
-    for (var i = 0, j = 0; i < words.length; ++i, j += 4) {
-      var word = words[i];
-      bytes[j] = (word >>> 16) & 0xff;
-      bytes[j + 1] = (word >>> 8) & 0xff;
-      bytes[j + 2] = word & 0xff;
-      bytes[j + 3] = 0xff;
+    var context = canvas.getContext('2d');
+    var rects = whole ? [0, 0, width, height] : HEAP32.subarray(parts >> 2, (parts >> 2) + count * 4);
+    for (var r = 0; r < rects.length; r += 4) {
+      var left = Math.max(0, rects[r]), top = Math.max(0, rects[r + 1]);
+      var right = Math.min(width, rects[r + 2]), bottom = Math.min(height, rects[r + 3]);
+      if (left >= right || top >= bottom) continue;
+      for (var y = top; y < bottom; ++y) {
+        for (var i = y * width + left, j = i * 4, end = y * width + right; i < end; ++i, j += 4) {
+          var word = words[i];
+          bytes[j] = (word >>> 16) & 0xff;
+          bytes[j + 1] = (word >>> 8) & 0xff;
+          bytes[j + 2] = word & 0xff;
+          bytes[j + 3] = 0xff;
+        }
+      }
+      context.putImageData(image, 0, 0, left, top, right - left, bottom - top);
     }
-    canvas.getContext('2d').putImageData(image, 0, 0);
     Module['vantrelFrames'] = (Module['vantrelFrames'] || 0) + 1;
   },
 
