@@ -78,7 +78,8 @@ endfunction()
 
 # web_fonts(<list>): the DejaVu fonts cut down (fonttools' pyftsubset) to the characters of the
 # resources' strings and the chrome's own, which tools/web/chrome-characters.js collects; the
-# glyphs, their hinting and the layout tables stay as they are, so text draws as natively.
+# glyphs, their hinting and the layout tables stay as they are, so text draws as natively (the
+# glyph names and the name table's records past the copyright and the names go).
 function(web_fonts out)
   find_program(VANTREL_PYFTSUBSET pyftsubset REQUIRED)
   set(characters ${CMAKE_BINARY_DIR}/fonts/characters.txt)
@@ -94,7 +95,7 @@ function(web_fonts out)
     add_custom_command(OUTPUT ${font}
                        COMMAND ${VANTREL_PYFTSUBSET} /usr/share/fonts/truetype/dejavu/${name}
                                --text-file=${characters} --output-file=${font} --layout-features=*
-                               --notdef-outline --name-IDs=* --glyph-names
+                               --notdef-outline
                        DEPENDS ${characters} /usr/share/fonts/truetype/dejavu/${name} VERBATIM)
     list(APPEND fonts ${font})
   endforeach()
