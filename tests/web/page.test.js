@@ -190,6 +190,20 @@ test('a finger aims by dragging and fires by tapping; without a reading the keys
     {frame: 50},
   ]);
   assert.deepStrictEqual(dragged.problems, []);
+
+  // With tilt switched off (remembered from an earlier visit) motion is not read: keys steer.
+  const context3 = await phone(t, {viewport: {width: 375, height: 667}, deviceScaleFactor: 2});
+  await context3.addInitScript(() => localStorage.setItem('vantrel.tilt', 'off'));
+  const untilted = await playAlong(t, context3, [
+    {frame: 1},
+    {frame: 5, native: 'key LEFT', act: async page => {
+      await motionEvent(page)(motion);
+      await page.keyboard.press('ArrowLeft');
+    }},
+    {frame: 6, act: page => motionEvent(page)(motion)},
+    {frame: 15},
+  ]);
+  assert.deepStrictEqual(untilted.problems, []);
 });
 
 test('a visitor\'s link cannot switch on the test clock', async t => {
