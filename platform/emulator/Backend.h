@@ -44,11 +44,13 @@ void finishBackend(const Backend& backend);
 
 const Backend& headlessBackend();
 
-// The windowed backend of this build: an SDL window on the desktop, the page in a browser.
-const Backend& windowedBackend();
+// The windowed backend of this build: the page in a browser; on the desktop an SDL window, from a
+// library opened on the first call if a display is named. Null when there is none to ask.
+const Backend* windowedBackend();
 // Whether the environment names a display to show a window on, usable or not.
 bool displayNamed();
-// Why the named display could not be opened, once the windowed backend has found it unavailable.
+// Why the named display could not be opened (or the window library loaded), once the windowed
+// backend has found it unavailable.
 std::string displayError();
 
 } // namespace emulator

@@ -27,12 +27,6 @@ constexpr char kLevelSuffix[] = ".txt";
 // Windows zip a folder beside it, in the installed layout the games' data folder.
 const char* const kLevelFolders[] = {"levels", VANTREL_INSTALLED_LEVELS};
 
-std::string hostProgramFolder() {
-    std::string program = coredll::hostProgramPath();
-    std::size_t slash = program.rfind('/');
-    return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
 // The device folder the program reads its level from, with a trailing backslash; empty when the
 // device cannot name the program.
 std::u16string programFolderOnDevice() {
@@ -57,7 +51,7 @@ bool exists(const std::string& path) {
 std::string installedNames() {
     std::vector<std::string> names;
     for (const char* folder : kLevelFolders) {
-        DIR* listing = opendir((hostProgramFolder() + "/" + folder).c_str());
+        DIR* listing = opendir((coredll::hostProgramFolder() + "/" + folder).c_str());
         while (const dirent* entry = listing != nullptr ? readdir(listing) : nullptr) {
             std::string name = entry->d_name;
             std::size_t stem = name.size() - std::min(name.size(), sizeof kLevelSuffix - 1);
@@ -85,7 +79,8 @@ std::string levelFileFor(const std::string& choice) {
         return exists(choice) ? choice : std::string();
     }
     for (const char* folder : kLevelFolders) {
-        std::string file = hostProgramFolder() + "/" + folder + "/" + choice + kLevelSuffix;
+        std::string file =
+            coredll::hostProgramFolder() + "/" + folder + "/" + choice + kLevelSuffix;
         if (exists(file)) {
             return file;
         }

@@ -35,8 +35,9 @@ const emulator::Backend* chooseBackend(const emulator::Options& options, std::st
     if (options.headless) {
         return &emulator::headlessBackend();
     }
-    if (emulator::windowedBackend().available()) {
-        return &emulator::windowedBackend();
+    const emulator::Backend* windowed = emulator::windowedBackend();
+    if (windowed != nullptr && windowed->available()) {
+        return windowed;
     }
     if (emulator::displayNamed()) {
         error = "cannot open the display (" + emulator::displayError() +

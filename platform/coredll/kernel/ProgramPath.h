@@ -10,4 +10,11 @@ namespace coredll {
 
 std::string hostProgramPath();
 
+// The folder that holds it, without the trailing slash; empty when the path is unknown.
+inline std::string hostProgramFolder() {
+    std::string program = hostProgramPath();
+    std::size_t slash = program.rfind('/');
+    return slash == std::string::npos ? std::string() : program.substr(0, slash);
+}
+
 } // namespace coredll

@@ -1,5 +1,6 @@
-#include "SdlBackend.h"
-
+// The windowed backend: the emulated screen in an SDL window, the host's keyboard, mouse and game
+// pads as the device's input, the monotonic clock, and one running copy per user. Built as the
+// library that the program opens when a display is named.
 #include "DisplayLoss.h"
 #include "Gamepad.h"
 #include "Presenter.h"
@@ -19,6 +20,7 @@
 #include "emulator/Tilt.h"
 #include "emulator/Timeline.h"
 #include "emulator/TimelineActions.h"
+#include "emulator/WindowModule.h"
 #include "handset/DeviceProfile.h"
 #include "machine/Clock.h"
 #include "machine/ForeignWindows.h"
@@ -446,8 +448,9 @@ bool openDisplay() {
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// The program opens this library only when a display is named.
 bool available() {
-    return displayNamed() && openDisplay();
+    return openDisplay();
 }
 
 #ifdef __linux__
@@ -535,22 +538,13 @@ Backend makeBackend() {
 }
 
 } // namespace
+} // namespace emulator
 
-bool displayNamed() {
-    return named("DISPLAY") || named("WAYLAND_DISPLAY");
+const emulator::Backend* emulatorWindowBackend() {
+    static const emulator::Backend backend = emulator::makeBackend();
+    return &backend;
 }
 
-std::string displayError() {
+const char* emulatorWindowError() {
     return SDL_GetError();
 }
-
-const Backend& sdlBackend() {
-    static const Backend backend = makeBackend();
-    return backend;
-}
-
-const Backend& windowedBackend() {
-    return sdlBackend();
-}
-
-} // namespace emulator

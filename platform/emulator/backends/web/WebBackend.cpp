@@ -345,9 +345,9 @@ std::string displayError() {
     return {};
 }
 
-const Backend& windowedBackend() {
+const Backend* windowedBackend() {
     static const Backend backend = makeBackend();
-    return backend;
+    return &backend;
 }
 
 } // namespace emulator
