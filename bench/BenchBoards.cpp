@@ -14,8 +14,9 @@ constexpr float kLowestCentre = 440.0f;
 constexpr float kAreaPerBubble = 2.0f * 64.0f * 64.0f;
 
 int pickColor(std::mt19937& random, float dominantShare) {
-    if (std::uniform_real_distribution<float>(0, 1)(random) < dominantShare)
+    if (std::uniform_real_distribution<float>(0, 1)(random) < dominantShare) {
         return 0;
+    }
     return std::uniform_int_distribution<int>(1, 3)(random);
 }
 } // namespace

@@ -58,13 +58,15 @@ std::uint32_t* rowOf(SDL_Surface* surface, int y) {
 SDL_Surface* spritesForSdl() {
     DDSURFACEDESC desc = {};
     desc.dwSize = DDSURFACEDESC_DEVICE_SIZE;
-    if (spriteSurface->Lock(nullptr, &desc, 0, nullptr) != DD_OK)
+    if (spriteSurface->Lock(nullptr, &desc, 0, nullptr) != DD_OK) {
         return nullptr;
+    }
     SDL_Surface* sprites =
         newSurface(static_cast<int>(desc.dwWidth), static_cast<int>(desc.dwHeight));
-    for (DWORD y = 0; sprites != nullptr && y < desc.dwHeight; ++y)
+    for (DWORD y = 0; sprites != nullptr && y < desc.dwHeight; ++y) {
         std::memcpy(rowOf(sprites, static_cast<int>(y)),
                     static_cast<const char*>(desc.lpSurface) + y * desc.lPitch, desc.dwWidth * 4);
+    }
     spriteSurface->Unlock(nullptr);
     return sprites;
 }
@@ -73,8 +75,9 @@ SDL_Surface* spritesForSdl() {
 // pixel under each destination pixel's centre).
 SDL_Surface* prescaled(SDL_Surface* sprites, const RECT& source, int width, int height) {
     SDL_Surface* scaled = newSurface(width, height);
-    if (scaled == nullptr)
+    if (scaled == nullptr) {
         return nullptr;
+    }
     const std::int64_t sourceWidth = source.right - source.left;
     const std::int64_t sourceHeight = source.bottom - source.top;
     for (int y = 0; y < height; ++y) {
@@ -96,8 +99,9 @@ struct SdlFrame {
     std::vector<SDL_Rect> uncovered; // client area the background leaves out
 
     ~SdlFrame() {
-        for (auto& entry : scaled)
+        for (auto& entry : scaled) {
             SDL_FreeSurface(entry.second);
+        }
         SDL_FreeSurface(screen);
         SDL_FreeSurface(sprites);
     }
@@ -110,8 +114,9 @@ void prepareBestPath(SdlFrame& frame, int clientWidth, int clientHeight) {
         const int height = entry.destination.bottom - entry.destination.top;
         const auto key = std::make_tuple(entry.source.left, entry.source.top, entry.source.right,
                                          entry.source.bottom, width, height);
-        if (frame.scaled.count(key) != 0)
+        if (frame.scaled.count(key) != 0) {
             continue;
+        }
         SDL_Surface* sprite = prescaled(frame.sprites, entry.source, width, height);
         if (sprite != nullptr && i > 0) { // the background (entry 0) is opaque: no key
             SDL_SetColorKey(sprite, SDL_TRUE, 0);
@@ -130,9 +135,11 @@ void prepareBestPath(SdlFrame& frame, int clientWidth, int clientHeight) {
 }
 
 void drawBestPath(SdlFrame& frame) {
-    for (const SDL_Rect& strip : frame.uncovered)
-        if (strip.w > 0 && strip.h > 0)
+    for (const SDL_Rect& strip : frame.uncovered) {
+        if (strip.w > 0 && strip.h > 0) {
             SDL_FillRect(frame.screen, &strip, 0);
+        }
+    }
     for (const DrawEntry& entry : frame.entries) {
         const int width = entry.destination.right - entry.destination.left;
         const int height = entry.destination.bottom - entry.destination.top;
@@ -160,12 +167,13 @@ void drawScaledPath(SdlFrame& frame, SDL_Surface* back) {
 int differingPixels(SDL_Surface* screen) {
     const machine::Screen& shown = machine::screen();
     int differing = 0;
-    for (int y = 0; y < screen->h; ++y)
+    for (int y = 0; y < screen->h; ++y) {
         for (int x = 0; x < screen->w; ++x) {
             const std::uint32_t ours =
                 shown.pixels[static_cast<std::size_t>(y + screenRect.top) * shown.width + x];
             differing += ((ours ^ rowOf(screen, y)[x]) & 0xFFFFFF) != 0;
         }
+    }
     return differing;
 }
 
@@ -225,8 +233,9 @@ void directDrawChangingFrame(benchmark::State& state, ScreenSize screen) {
 void sdlBestPath(benchmark::State& state, ScreenSize screen) {
     FrameRig rig(screen.width, screen.height);
     SdlFrame frame;
-    if (!makeSdlFrame(rig, frame, state))
+    if (!makeSdlFrame(rig, frame, state)) {
         return;
+    }
     prepareBestPath(frame, rig.clientWidth(), rig.clientHeight());
     drawBestPath(frame);
     if (const int differing = differingPixels(frame.screen)) {
@@ -242,8 +251,9 @@ void sdlBestPath(benchmark::State& state, ScreenSize screen) {
 void sdlScaledPath(benchmark::State& state, ScreenSize screen) {
     FrameRig rig(screen.width, screen.height);
     SdlFrame frame;
-    if (!makeSdlFrame(rig, frame, state))
+    if (!makeSdlFrame(rig, frame, state)) {
         return;
+    }
     const int side = rig.backBufferSide();
     SDL_Surface* back = newSurface(side, side);
     if (back == nullptr) {
@@ -266,8 +276,9 @@ void sdlScaledPath(benchmark::State& state, ScreenSize screen) {
 int main(int argc, char** argv) {
     std::vector<BenchRatio> ratios;
     for (const ScreenSize& screen : kBenchScreens) {
-        if (!rigIsTheRealGame(screen))
+        if (!rigIsTheRealGame(screen)) {
             return 1;
+        }
         const std::string size = sizeName(screen);
         const std::string ours = "blit_directdraw/" + size;
         const std::string best = "blit_sdl_best/" + size;

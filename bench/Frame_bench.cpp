@@ -27,8 +27,9 @@ void wholeFrame(benchmark::State& state, ScreenSize screen, int bubbles) {
         rig.board.clear();
         fillHanging(rig.board, bubbles, 0.6f, 1);
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         rig.runFrame();
+    }
     state.counters["bubbles"] = rig.board.bubbleCount();
 }
 
@@ -109,10 +110,11 @@ void fillAndCopy(benchmark::State& state, ScreenSize screen) {
     std::vector<std::uint32_t> screenPixels(static_cast<std::size_t>(screen.width) * screen.height);
     for (auto _ : state) {
         std::memset(back.data(), 0, back.size() * sizeof(std::uint32_t));
-        for (int y = 0; y < client.height; ++y)
+        for (int y = 0; y < client.height; ++y) {
             std::memcpy(screenPixels.data() + static_cast<std::size_t>(y) * screen.width,
                         back.data() + static_cast<std::size_t>(y) * side,
                         static_cast<std::size_t>(client.width) * sizeof(std::uint32_t));
+        }
         benchmark::ClobberMemory();
     }
 }
@@ -120,8 +122,9 @@ void fillAndCopy(benchmark::State& state, ScreenSize screen) {
 // The one-write floor is least forgiving on small screens, where the frame's fixed work (the
 // step, some forty blits) weighs most.
 double floorTarget(ScreenSize screen) {
-    if (screen.width >= 1080)
+    if (screen.width >= 1080) {
         return 2.0;
+    }
     return screen.width >= 480 ? 3.0 : 6.0;
 }
 
@@ -130,8 +133,9 @@ double floorTarget(ScreenSize screen) {
 int main(int argc, char** argv) {
     std::vector<BenchRatio> ratios;
     for (const ScreenSize& screen : kBenchScreens) {
-        if (!rigIsTheRealGame(screen))
+        if (!rigIsTheRealGame(screen)) {
             return 1;
+        }
         const std::string size = sizeName(screen);
         const std::string frame = "frame/" + size;
         const std::string floor = "one_write_floor/" + size;

@@ -37,8 +37,9 @@ void prepareShot(Board& board, const Layout& layout, int size) {
 
 int fallingCount(const Board& board) {
     int count = 0;
-    for (const Bubble* bubble : board.bubbles())
+    for (const Bubble* bubble : board.bubbles()) {
         count += bubble->isFalling() ? 1 : 0;
+    }
     return count;
 }
 
@@ -74,9 +75,10 @@ std::string nameOf(const Layout& layout, int size) {
 int main(int argc, char** argv) {
     std::vector<BenchRatio> ratios;
     for (const Layout& layout : kLayouts) {
-        for (int size : kSizes)
+        for (int size : kSizes) {
             benchmark::RegisterBenchmark(nameOf(layout, size).c_str(), landingStep, layout, size)
                 ->Unit(benchmark::kMicrosecond);
+        }
         ratios.push_back({std::string("landing step ") + layout.name + " 5000 vs 1000",
                           nameOf(layout, 5000), nameOf(layout, 1000), 7.0});
     }

@@ -31,8 +31,9 @@ std::string levelBytes(std::size_t size, std::string (*entry)(int)) {
     std::u16string text;
     for (int i = 0;; ++i) {
         const std::string next = entry(i);
-        if ((text.size() + next.size()) * 2 > size)
+        if ((text.size() + next.size()) * 2 > size) {
             break;
+        }
         text.append(next.begin(), next.end());
     }
     text.resize(size / 2, u' ');

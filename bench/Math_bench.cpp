@@ -18,8 +18,9 @@ std::vector<double> uniformArguments(double low, double high) {
     std::mt19937_64 random(15);
     std::uniform_real_distribution<double> distribution(low, high);
     std::vector<double> arguments(kArguments);
-    for (double& x : arguments)
+    for (double& x : arguments) {
         x = distribution(random);
+    }
     return arguments;
 }
 

@@ -28,8 +28,9 @@ struct Played {
 
 int fallingCount(const Board& board) {
     int count = 0;
-    for (const Bubble* bubble : board.bubbles())
+    for (const Bubble* bubble : board.bubbles()) {
         count += bubble->isFalling() ? 1 : 0;
+    }
     return count;
 }
 
@@ -37,14 +38,15 @@ int fallingCount(const Board& board) {
 void shootAndLand(Played& played) {
     played.aim.setAngle(0);
     played.aim.requestFire();
-    do
+    do {
         played.game.step(kFrame);
-    while (played.board.flying() != nullptr);
+    } while (played.board.flying() != nullptr);
 }
 
 void fillPile(Board& board, int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         board.addBubble(0, 256.0f, 32.0f);
+    }
 }
 
 // Round robin over the lattice, so neighbours in the board's list lie on different points. Colour
@@ -66,8 +68,9 @@ void fillBelowTheField(Board& board, int count) {
     board.addBubble(0, 256.0f, 32.0f);
     board.addBubble(0, 320.0f, 32.0f);
     board.addBubble(1, 96.0f, 32.0f);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count; ++i) {
         board.addBubble(2, 256.0f, 600.0f);
+    }
 }
 
 // What the shot must have done once the case's steps are over.
@@ -108,8 +111,9 @@ void playShot(benchmark::State& state, const Case* c, int count) {
         played.board.loadNext(0);
         state.ResumeTiming();
         shootAndLand(played);
-        for (int i = 0; i < c->stepsAfterLanding; ++i)
+        for (int i = 0; i < c->stepsAfterLanding; ++i) {
             played.game.step(kFrame);
+        }
         state.PauseTiming();
         if (!c->done(played.board, count)) {
             state.SkipWithError("the shot did not do what the case is about");
@@ -130,9 +134,10 @@ int main(int argc, char** argv) {
     std::vector<BenchRatio> ratios;
     std::vector<BenchLimit> limits;
     for (const Case& c : kCases) {
-        for (int count : {c.small, c.large})
+        for (int count : {c.small, c.large}) {
             benchmark::RegisterBenchmark(nameOf(c, count).c_str(), playShot, &c, count)
                 ->Unit(benchmark::kMillisecond);
+        }
         // Ten times the bubbles: ten times the time and a little more (sorting, caches), where a
         // quadratic search takes a hundred.
         ratios.push_back(

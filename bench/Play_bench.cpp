@@ -70,10 +70,11 @@ class Replay {
     void applyDue() {
         for (; next < events.size() && events[next].frame <= rig.framesRun(); ++next) {
             const emulator::ScriptEvent& event = events[next];
-            if (event.kind == emulator::EventKind::Tilt)
+            if (event.kind == emulator::EventKind::Tilt) {
                 rig.tilt(event.tilt);
-            else if (event.kind == emulator::EventKind::Key)
+            } else if (event.kind == emulator::EventKind::Key) {
                 HandleKeyDown(&rig.aim, event.virtualKey, 0);
+            }
         }
     }
 
@@ -91,24 +92,28 @@ class Replay {
 std::string differenceFromProgramsGame(const ScreenSize& screen, const PlayGame& game,
                                        const std::vector<emulator::ScriptEvent>& events) {
     FrameRig rig(screen.width, screen.height);
-    if (!game.tiltSensor)
+    if (!game.tiltSensor) {
         rig.removeAccelerometer();
+    }
     std::string problem = rig.problem();
     Replay replay(rig, events);
     for (const int frame : kCheckedFrames) {
         testing_support::Image program;
         if (!problem.empty() ||
-            !programScreenshot(screen, programOptions(game), frame, program, problem))
+            !programScreenshot(screen, programOptions(game), frame, program, problem)) {
             return problem;
+        }
         bool matched = false;
         while (!matched && rig.framesRun() <= frame + kPacingSlack) {
-            if (rig.framesRun() >= frame - kPacingSlack)
+            if (rig.framesRun() >= frame - kPacingSlack) {
                 matched = clientPixelsDiffering(program) == 0;
+            }
             replay.applyDue();
             rig.runFrame();
         }
-        if (!matched)
+        if (!matched) {
             return "the program's frame " + std::to_string(frame) + " is none of the rig's";
+        }
     }
     return problem;
 }
@@ -120,8 +125,9 @@ double median(std::vector<double> values) {
 
 double mean(const std::vector<double>& values) {
     double total = 0;
-    for (const double value : values)
+    for (const double value : values) {
         total += value;
+    }
     return total / static_cast<double>(values.size());
 }
 
@@ -143,22 +149,26 @@ void changedSpans(const std::vector<std::uint32_t>& before, const std::vector<st
     for (std::size_t row = 0; row * width < now.size(); ++row) {
         const std::uint32_t* a = before.data() + row * width;
         const std::uint32_t* b = now.data() + row * width;
-        if (std::memcmp(a, b, width * sizeof(std::uint32_t)) == 0)
+        if (std::memcmp(a, b, width * sizeof(std::uint32_t)) == 0) {
             continue;
+        }
         std::size_t first = 0;
         std::size_t last = static_cast<std::size_t>(width);
-        while (a[first] == b[first])
+        while (a[first] == b[first]) {
             ++first;
-        while (a[last - 1] == b[last - 1])
+        }
+        while (a[last - 1] == b[last - 1]) {
             --last;
+        }
         spans.push_back({row * width + first, last - first});
     }
 }
 
 double writeSpans(std::vector<std::uint32_t>& target, const std::vector<RowSpan>& spans) {
     const Clock::time_point start = Clock::now();
-    for (const RowSpan& span : spans)
+    for (const RowSpan& span : spans) {
         std::memset(target.data() + span.start, 0x5A, span.length * sizeof(std::uint32_t));
+    }
     const double took = microsecondsSince(start);
     // Read back, so the writes cannot be left out.
     volatile std::uint32_t sink = spans.empty() ? 0 : target[spans.front().start];
@@ -172,16 +182,18 @@ double oneWriteFloor(const FrameRig& rig, const ScreenSize& screen) {
         {static_cast<std::size_t>(screenRect.top) * screen.width,
          static_cast<std::size_t>(rig.clientWidth()) * rig.clientHeight()}};
     std::vector<double> times;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 2000; ++i) {
         times.push_back(writeSpans(pixels, client));
+    }
     return median(times);
 }
 
 // Where the board's bubbles lie, to know the level's start again.
 std::vector<std::pair<float, float>> positionsOf(FrameRig& rig) {
     std::vector<std::pair<float, float>> positions;
-    for (const Bubble* bubble : rig.board.bubbles())
+    for (const Bubble* bubble : rig.board.bubbles()) {
         positions.push_back(bubble->position());
+    }
     return positions;
 }
 
@@ -197,8 +209,9 @@ struct PlayFigures {
 PlayFigures play(const ScreenSize& screen, const PlayGame& game,
                  const std::vector<emulator::ScriptEvent>& events, double& floor) {
     FrameRig rig(screen.width, screen.height);
-    if (!game.tiltSensor)
+    if (!game.tiltSensor) {
         rig.removeAccelerometer();
+    }
     floor = oneWriteFloor(rig, screen);
     Replay replay(rig, events);
     const std::vector<std::pair<float, float>> levelStart = positionsOf(rig);
@@ -251,13 +264,15 @@ int main() {
     machine::setTraceSink(nullptr);
     for (const PlayGame& game : kGames) {
         std::vector<emulator::ScriptEvent> events;
-        if (!readScript(game, events))
+        if (!readScript(game, events)) {
             return 1;
+        }
         for (const ScreenSize& screen : kPlayScreens) {
             const std::string problem =
                 game.tiltSensor ? differenceFromProgramsGame(screen, game, events) : "";
-            if (!rigIsTheRealGame(screen))
+            if (!rigIsTheRealGame(screen)) {
                 return 1;
+            }
             if (!problem.empty()) {
                 std::fprintf(stderr, "bench: not the real game (%s, %s): %s\n", game.name,
                              sizeName(screen).c_str(), problem.c_str());

@@ -14,15 +14,17 @@ class CollectingReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred)
+            if (run.error_occurred) {
                 continue;
+            }
             const double seconds =
                 run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 medians[name] = seconds;
-            else if (run.run_type == Run::RT_Iteration)
+            } else if (run.run_type == Run::RT_Iteration) {
                 samples[name].push_back(seconds);
+            }
         }
     }
 
@@ -33,8 +35,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
             return true;
         }
         const auto found = samples.find(name);
-        if (found == samples.end() || found->second.empty())
+        if (found == samples.end() || found->second.empty()) {
             return false;
+        }
         std::vector<double> sorted = found->second;
         std::sort(sorted.begin(), sorted.end());
         const std::size_t middle = sorted.size() / 2;
@@ -52,16 +55,18 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>& ratios,
                             const std::vector<BenchLimit>& limits) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
+    }
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const BenchRatio& ratio : ratios) {
         double measured = 0;
         double baseline = 0;
         if (!reporter.median(ratio.measured, measured) ||
-            !reporter.median(ratio.baseline, baseline))
+            !reporter.median(ratio.baseline, baseline)) {
             continue;
+        }
         const double value = baseline > 0 ? measured / baseline : 0;
         if (ratio.target <= 0) {
             std::printf("RATIO %-44s %8.3f  (no target)\n", ratio.label.c_str(), value);
@@ -72,8 +77,9 @@ int runBenchmarksWithRatios(int argc, char** argv, const std::vector<BenchRatio>
     }
     for (const BenchLimit& limit : limits) {
         double measured = 0;
-        if (!reporter.median(limit.measured, measured))
+        if (!reporter.median(limit.measured, measured)) {
             continue;
+        }
         std::printf("LIMIT %-44s %10.4g s (target <= %.3g s: %s)\n", limit.label.c_str(), measured,
                     limit.seconds, measured <= limit.seconds ? "met" : "MISSED");
     }

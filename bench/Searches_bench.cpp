@@ -22,16 +22,19 @@ const Layout kLayouts[] = {{"hanging", fillHanging}, {"scattered", fillScattered
 
 // A colour-0 bubble near the middle of the board's list.
 const Bubble* middleOfColorZero(const Board& board) {
-    for (std::size_t i = board.bubbles().size() / 2; i < board.bubbles().size(); ++i)
-        if (board.bubbles()[i]->color() == 0)
+    for (std::size_t i = board.bubbles().size() / 2; i < board.bubbles().size(); ++i) {
+        if (board.bubbles()[i]->color() == 0) {
             return board.bubbles()[i];
+        }
+    }
     return board.bubbles().front();
 }
 
 void contacts(benchmark::State& state, const Board& board) {
     const Bubble* query = middleOfColorZero(board);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(findContacts(board, query));
+    }
 }
 
 void cluster(benchmark::State& state, const Board& board) {
@@ -71,14 +74,16 @@ int main(int argc, char** argv) {
                 const char* name;
                 void (*run)(benchmark::State&, const Board&);
             } searches[] = {{"contacts", contacts}, {"cluster", cluster}, {"supported", supported}};
-            for (const auto& search : searches)
+            for (const auto& search : searches) {
                 benchmark::RegisterBenchmark(nameOf(search.name, layout, size).c_str(), search.run,
                                              std::cref(*board))
                     ->Unit(benchmark::kMicrosecond);
+            }
         }
-        for (const char* search : {"contacts", "cluster", "supported"})
+        for (const char* search : {"contacts", "cluster", "supported"}) {
             ratios.push_back({std::string(search) + " " + layout.name + " 5000 vs 1000",
                               nameOf(search, layout, 5000), nameOf(search, layout, 1000), 7.0});
+        }
     }
     return runBenchmarksWithRatios(argc, argv, ratios);
 }

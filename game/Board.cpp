@@ -27,8 +27,9 @@ Bubble* Board::addBubble(int color, float x, float y) {
 }
 
 void Board::startFalling(Bubble& bubble) {
-    if (!bubble.isFalling())
+    if (!bubble.isFalling()) {
         falling_.push_back(&bubble);
+    }
     bubble.startFalling();
 }
 
@@ -39,22 +40,26 @@ void Board::destroyFallingFrom(std::size_t firstLeaving) {
         return bubble->isFalling() &&
                std::binary_search(leaving, falling_.end(), bubble, std::less<Bubble*>());
     });
-    for (auto it = leaving; it != falling_.end(); ++it)
+    for (auto it = leaving; it != falling_.end(); ++it) {
         destroy(*it);
+    }
     falling_.erase(leaving, falling_.end());
 }
 
 void Board::destroy(Bubble* bubble) {
-    if (loaded_ == bubble)
+    if (loaded_ == bubble) {
         loaded_ = nullptr;
-    if (flying_ == bubble)
+    }
+    if (flying_ == bubble) {
         flying_ = nullptr;
+    }
     delete bubble;
 }
 
 void Board::clear() {
-    for (Bubble* bubble : bubbles_)
+    for (Bubble* bubble : bubbles_) {
         delete bubble;
+    }
     bubbles_.clear();
     falling_.clear();
     loaded_ = nullptr;
@@ -66,8 +71,9 @@ void Board::loadNext(int color) {
 }
 
 void Board::fire(float angleDegrees) {
-    if (loaded_ == nullptr)
+    if (loaded_ == nullptr) {
         return;
+    }
     // The degree conversion uses this truncated pi on purpose; the aim control converts the same
     // way.
     const float radians =
@@ -80,32 +86,39 @@ void Board::fire(float angleDegrees) {
 }
 
 void Board::settleFlying() {
-    if (flying_ == nullptr)
+    if (flying_ == nullptr) {
         return;
+    }
     flying_->setVelocity(0.0f, 0.0f);
     flying_ = nullptr;
 }
 
 std::uint32_t Board::colorSet() const {
     std::uint32_t mask = 0;
-    for (const Bubble* bubble : bubbles_)
-        if (isColorIndex(bubble->color()))
+    for (const Bubble* bubble : bubbles_) {
+        if (isColorIndex(bubble->color())) {
             mask |= 1u << bubble->color();
+        }
+    }
     return mask;
 }
 
 void Board::pickNextColor() {
     const std::uint32_t mask = colorSet();
     int count = 0;
-    for (int color = 0; color < kColorCount; ++color)
-        if (mask & (1u << color))
+    for (int color = 0; color < kColorCount; ++color) {
+        if (mask & (1u << color)) {
             ++count;
-    if (count == 0)
+        }
+    }
+    if (count == 0) {
         return;
+    }
     int remaining = std::rand() % count;
     for (int color = 0; color < kColorCount; ++color) {
-        if (!(mask & (1u << color)))
+        if (!(mask & (1u << color))) {
             continue;
+        }
         if (remaining == 0) {
             nextColor_ = color;
             return;
@@ -118,8 +131,9 @@ Bubble* Board::lowestSettledBubble() const {
     Bubble* best = nullptr;
     float bestY = 0.0f;
     for (Bubble* bubble : bubbles_) {
-        if (bubble->isFalling() || bubble->isMoving() || bubble == loaded_)
+        if (bubble->isFalling() || bubble->isMoving() || bubble == loaded_) {
             continue;
+        }
         const float y = bubble->position().second;
         if (y > bestY) {
             best = bubble;

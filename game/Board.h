@@ -62,9 +62,12 @@ class Board {
 template <class Leaves> void Board::destroyFallingIf(Leaves leaves) {
     // Those staying move to the front in their order, those leaving gather behind them.
     std::size_t staying = 0;
-    for (std::size_t i = 0; i < falling_.size(); ++i)
-        if (!leaves(falling_[i]))
+    for (std::size_t i = 0; i < falling_.size(); ++i) {
+        if (!leaves(falling_[i])) {
             std::swap(falling_[staying++], falling_[i]);
-    if (staying < falling_.size())
+        }
+    }
+    if (staying < falling_.size()) {
         destroyFallingFrom(staying);
+    }
 }

@@ -26,8 +26,9 @@ void Bubble::startFalling() {
 }
 
 bool Bubble::touches(const Bubble* other) const {
-    if (falling || other == nullptr || other->falling || other == this)
+    if (falling || other == nullptr || other->falling || other == this) {
         return false;
+    }
     const float dx = x - other->x;
     const float dy = y - other->y;
     return dx * dx + dy * dy <= kTouchDistanceSquared;
@@ -40,13 +41,15 @@ void Bubble::move(float dt) {
     // it.
     if (x - kBubbleRadius < 0.0f) {
         x = x - (x - kBubbleRadius);
-        if (vx < 0.0f)
+        if (vx < 0.0f) {
             vx = -vx;
+        }
     }
     if (x + kBubbleRadius > kFieldSize) {
         x = x - ((x + kBubbleRadius) - kFieldSize);
-        if (vx > 0.0f)
+        if (vx > 0.0f) {
             vx = -vx;
+        }
     }
     if (y < kCeilingLine) {
         y = kCeilingLine;

@@ -21,8 +21,9 @@ bool inRange(float value) {
 }
 
 std::int64_t cellNumber(float value) {
-    if (inRange(value))
+    if (inRange(value)) {
         return static_cast<std::int64_t>(std::floor(value * kCellsPerUnit));
+    }
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
     return kOutOfRangeCells + bits;
@@ -55,8 +56,9 @@ void sortByCentre(BubbleGrid::Storage::Placed* begin, BubbleGrid::Storage::Place
     for (Placed* next = begin + 1; next < end; ++next) {
         const Placed moving = *next;
         Placed* slot = next;
-        for (; slot != begin && moving.centre < (slot - 1)->centre; --slot)
+        for (; slot != begin && moving.centre < (slot - 1)->centre; --slot) {
             *slot = *(slot - 1);
+        }
         *slot = moving;
     }
 }
@@ -99,8 +101,9 @@ int BubbleGrid::neighbourBuckets(std::pair<float, float> position,
         for (int i = 0; i < xCount; ++i) {
             const std::uint32_t bucket = bucketOf({cell.x + xOffsets[i], cell.y + yOffsets[j]});
             // Two cells may share a bucket; visiting it twice would report its sites twice.
-            if (std::find(buckets, buckets + count, bucket) == buckets + count)
+            if (std::find(buckets, buckets + count, bucket) == buckets + count) {
                 buckets[count++] = bucket;
+            }
         }
     }
     return count;
@@ -110,8 +113,9 @@ int BubbleGrid::neighbourBuckets(std::pair<float, float> position,
 // bits.
 void BubbleGrid::sizeBuckets(std::size_t count) {
     std::uint32_t bucketCount = 1;
-    while (bucketCount < 2 * count && bucketCount < (1u << 31))
+    while (bucketCount < 2 * count && bucketCount < (1u << 31)) {
         bucketCount *= 2;
+    }
     bucketMask = bucketCount - 1;
 }
 
@@ -122,13 +126,16 @@ void BubbleGrid::build(std::size_t listSize) {
     const std::size_t bucketCount = std::size_t{bucketMask} + 1;
     std::vector<std::uint32_t>& start = storage.bucketStart;
     start.assign(bucketCount + 2, 0);
-    for (const Storage::Placed& p : storage.placed)
+    for (const Storage::Placed& p : storage.placed) {
         ++start[p.bucket + 2];
-    for (std::size_t b = 2; b < start.size(); ++b)
+    }
+    for (std::size_t b = 2; b < start.size(); ++b) {
         start[b] += start[b - 1];
+    }
     storage.sorted.resize(storage.placed.size());
-    for (const Storage::Placed& p : storage.placed)
+    for (const Storage::Placed& p : storage.placed) {
         storage.sorted[start[p.bucket + 1]++] = p;
+    }
     storage.siteOfIndex.assign(listSize, kNoSite);
     groupSites();
 }

@@ -100,18 +100,21 @@ BubbleGrid::BubbleGrid(const BubbleList& list, Keep keep, Storage& storage) : st
     placed.clear();
     for (std::size_t index = 0; index < list.size(); ++index) {
         const Bubble* bubble = list[index];
-        if (!keep(bubble, index))
+        if (!keep(bubble, index)) {
             continue;
+        }
         const std::pair<float, float> centre = bubble->position();
-        if (isFinite(centre))
+        if (isFinite(centre)) {
             placed.push_back({centre, static_cast<std::uint32_t>(index), bucketOf(cellOf(centre))});
+        }
     }
     build(list.size());
 }
 
 template <class Take> void BubbleGrid::takeNear(std::pair<float, float> position, Take take) {
-    if (!isFinite(position))
+    if (!isFinite(position)) {
         return;
+    }
     std::uint32_t buckets[kNeighbourhood];
     const int count = neighbourBuckets(position, buckets);
     for (int i = 0; i < count; ++i) {
@@ -119,9 +122,11 @@ template <class Take> void BubbleGrid::takeNear(std::pair<float, float> position
         std::uint32_t* const begin = storage.live.data() + storage.bucketStart[buckets[i]];
         std::uint32_t* const end = storage.live.data() + storage.liveEnd[buckets[i]];
         std::uint32_t* kept = begin;
-        for (const std::uint32_t* id = begin; id != end; ++id)
-            if (!take(*id, storage.sites[*id].centre))
+        for (const std::uint32_t* id = begin; id != end; ++id) {
+            if (!take(*id, storage.sites[*id].centre)) {
                 *kept++ = *id;
+            }
+        }
         storage.liveEnd[buckets[i]] = static_cast<std::uint32_t>(kept - storage.live.data());
     }
 }

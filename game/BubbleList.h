@@ -35,8 +35,10 @@ class BubbleList {
 
 template <class Leaves> void BubbleList::removeIf(Leaves leaves) {
     auto kept = items.begin();
-    for (auto it = items.begin(); it != items.end(); ++it)
-        if (!leaves(*it))
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (!leaves(*it)) {
             *kept++ = *it;
+        }
+    }
     items.erase(kept, items.end());
 }

@@ -40,9 +40,11 @@ thread_local SearchScratch supportScratch;
 // The bubble's position in the board's list, or kOffBoard.
 constexpr std::size_t kOffBoard = static_cast<std::size_t>(-1);
 std::size_t indexOnBoard(const BubbleList& bubbles, const Bubble* bubble) {
-    for (std::size_t index = 0; index < bubbles.size(); ++index)
-        if (bubbles[index] == bubble)
+    for (std::size_t index = 0; index < bubbles.size(); ++index) {
+        if (bubbles[index] == bubble) {
             return index;
+        }
+    }
     return kOffBoard;
 }
 } // namespace
@@ -53,20 +55,25 @@ bool contains(const BubbleList& list, const Bubble* bubble) {
 
 // One pass over the board is already the least this search can do for a single bubble.
 std::optional<BubbleList> findContacts(const Board& board, const Bubble* bubble) {
-    if (bubble == nullptr)
+    if (bubble == nullptr) {
         return std::nullopt;
+    }
     BubbleList contacts;
-    for (Bubble* other : board.bubbles())
-        if (bubble->touches(other))
+    for (Bubble* other : board.bubbles()) {
+        if (bubble->touches(other)) {
             contacts.append(other);
-    if (contacts.empty())
+        }
+    }
+    if (contacts.empty()) {
         return std::nullopt;
+    }
     return contacts;
 }
 
 std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
-    if (start == nullptr)
+    if (start == nullptr) {
         return std::nullopt;
+    }
     const int color = start->color();
     const BubbleList& bubbles = board.bubbles();
     SearchScratch& scratch = clusterScratch;
@@ -80,8 +87,9 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
     // Each member's position in the board's list; the start bubble may lie off the board.
     std::vector<std::size_t>& indices = scratch.clusterIndices;
     indices.assign(1, indexOnBoard(bubbles, start));
-    if (indices.front() != kOffBoard)
+    if (indices.front() != kOffBoard) {
         inCluster[indices.front()] = 1;
+    }
     BubbleList cluster;
     // Every bubble is created mutable by the Board; the search itself changes none.
     cluster.append(const_cast<Bubble*>(start));
@@ -95,20 +103,24 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
                                        ? BubbleGrid::kNoSite
                                        : sameColor.siteOf(indices[visited]);
         if (site != BubbleGrid::kNoSite) {
-            if (siteVisited[site])
+            if (siteVisited[site]) {
                 continue;
+            }
             siteVisited[site] = 1;
         }
         const std::pair<float, float> centre = cluster[visited]->position();
         found.clear();
         sameColor.takeNear(centre, [&](std::uint32_t near, std::pair<float, float> other) {
-            if (!(squaredDistance(centre, other) <= kClusterReachSquared))
+            if (!(squaredDistance(centre, other) <= kClusterReachSquared)) {
                 return false;
+            }
             const BubbleGrid::Site& reached = sameColor.site(near);
             const BubbleGrid::Storage::Placed* members = sameColor.membersOf(reached);
-            for (std::uint32_t i = 0; i < reached.memberCount; ++i)
-                if (!inCluster[members[i].index])
+            for (std::uint32_t i = 0; i < reached.memberCount; ++i) {
+                if (!inCluster[members[i].index]) {
                     found.push_back(members[i].index);
+                }
+            }
             return true;
         });
         std::sort(found.begin(), found.end());
@@ -118,8 +130,9 @@ std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
             indices.push_back(index);
         }
     }
-    if (cluster.size() < kSmallestCluster)
+    if (cluster.size() < kSmallestCluster) {
         return std::nullopt;
+    }
     return cluster;
 }
 
@@ -133,8 +146,9 @@ BubbleList findSupported(const Board& board) {
     atCeiling.assign(bubbles.size(), 0);
     // The ceiling's bubbles are found in the walk that builds the grid.
     const auto markAndKeepResting = [&](const Bubble* bubble, std::size_t index) {
-        if (bubble->position().second <= kCeilingLine)
+        if (bubble->position().second <= kCeilingLine) {
             atCeiling[index] = 1;
+        }
         return !bubble->isFalling();
     };
     BubbleGrid resting(bubbles, markAndKeepResting, scratch.grid);
@@ -155,10 +169,12 @@ BubbleList findSupported(const Board& board) {
         pending.pop_back();
         // A supported site has nothing left to give: it leaves the grid when next met.
         resting.takeNear(centre, [&](std::uint32_t near, std::pair<float, float> other) {
-            if (supported[near])
+            if (supported[near]) {
                 return true;
-            if (!(squaredDistance(centre, other) <= kTouchDistanceSquared))
+            }
+            if (!(squaredDistance(centre, other) <= kTouchDistanceSquared)) {
                 return false;
+            }
             supported[near] = 1;
             pending.push_back(near);
             return true;
@@ -167,8 +183,9 @@ BubbleList findSupported(const Board& board) {
     BubbleList result;
     for (std::size_t index = 0; index < bubbles.size(); ++index) {
         const std::uint32_t site = resting.siteOf(index);
-        if (atCeiling[index] || (site != BubbleGrid::kNoSite && supported[site]))
+        if (atCeiling[index] || (site != BubbleGrid::kNoSite && supported[site])) {
             result.append(bubbles[index]);
+        }
     }
     return result;
 }

@@ -26,8 +26,9 @@ void removeHooks() {
 } // namespace
 
 bool startBackend(const Backend& backend, const Options& options, std::string& error) {
-    if (!backend.start(options, error))
+    if (!backend.start(options, error)) {
         return false;
+    }
     installHooks(backend);
     return true;
 }

@@ -5,8 +5,9 @@ namespace {
 
 std::uint32_t readLittle(const std::uint8_t* p, int bytes) {
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
+    for (int i = bytes - 1; i >= 0; --i) {
         value = (value << 8) | p[i];
+    }
     return value;
 }
 
@@ -23,8 +24,9 @@ struct Layout {
 };
 
 bool readLayout(const std::uint8_t* data, std::size_t size, Layout& layout) {
-    if (data == nullptr || size < kHeaderSize)
+    if (data == nullptr || size < kHeaderSize) {
         return false;
+    }
     std::uint32_t headerSize = readLittle(data, 4);
     std::int32_t width = static_cast<std::int32_t>(readLittle(data + 4, 4));
     std::int32_t doubledHeight = static_cast<std::int32_t>(readLittle(data + 8, 4));
@@ -33,8 +35,9 @@ bool readLayout(const std::uint8_t* data, std::size_t size, Layout& layout) {
     std::uint32_t colorsUsed = readLittle(data + 32, 4);
     if (headerSize < kHeaderSize || headerSize > size || width <= 0 || width > kLargestSide ||
         doubledHeight <= 0 || doubledHeight / 2 > kLargestSide || doubledHeight % 2 != 0 ||
-        compression != 0 || (bits != 8 && bits != 24 && bits != 32))
+        compression != 0 || (bits != 8 && bits != 24 && bits != 32)) {
         return false;
+    }
     layout.width = width;
     layout.height = doubledHeight / 2;
     layout.bits = bits;
@@ -54,8 +57,9 @@ std::uint32_t pixelAt(const std::uint8_t* data, const Layout& layout, int x, int
         data + layout.pixelsOffset + layout.pixelRow * static_cast<std::size_t>(row);
     if (layout.bits == 8) {
         std::size_t index = line[x];
-        if (index >= layout.paletteEntries)
+        if (index >= layout.paletteEntries) {
             return 0xFF000000u; // an index past the palette shows black
+        }
         const std::uint8_t* entry = data + layout.paletteOffset + index * 4;
         return 0xFF000000u | readLittle(entry, 3);
     }
@@ -74,23 +78,27 @@ bool maskHides(const std::uint8_t* data, const Layout& layout, int x, int row) {
 
 bool decodeIconBitmap(const std::uint8_t* data, std::size_t size, IconImage& image) {
     Layout layout{};
-    if (!readLayout(data, size, layout))
+    if (!readLayout(data, size, layout)) {
         return false;
+    }
     image.width = layout.width;
     image.height = layout.height;
     image.argb.assign(
         static_cast<std::size_t>(layout.width) * static_cast<std::size_t>(layout.height), 0);
     // A 32-bit image with any alpha carries its own transparency; otherwise the mask decides.
     bool ownAlpha = false;
-    for (int row = 0; row < layout.height && layout.bits == 32; ++row)
-        for (int x = 0; x < layout.width; ++x)
+    for (int row = 0; row < layout.height && layout.bits == 32; ++row) {
+        for (int x = 0; x < layout.width; ++x) {
             ownAlpha = ownAlpha || (pixelAt(data, layout, x, row) >> 24) != 0;
+        }
+    }
     for (int row = 0; row < layout.height; ++row) {
         int y = layout.height - 1 - row; // rows are stored bottom up
         for (int x = 0; x < layout.width; ++x) {
             std::uint32_t pixel = pixelAt(data, layout, x, row);
-            if (!ownAlpha)
+            if (!ownAlpha) {
                 pixel = maskHides(data, layout, x, row) ? 0 : (pixel | 0xFF000000u);
+            }
             image.argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(layout.width) +
                        static_cast<std::size_t>(x)] = pixel;
         }
@@ -101,8 +109,9 @@ bool decodeIconBitmap(const std::uint8_t* data, std::size_t size, IconImage& ima
 std::uint16_t largestIconInGroup(const std::uint8_t* data, std::size_t size) {
     constexpr std::size_t kDirectorySize = 6;
     constexpr std::size_t kEntrySize = 14;
-    if (data == nullptr || size < kDirectorySize || readLittle(data + 2, 2) != 1)
+    if (data == nullptr || size < kDirectorySize || readLittle(data + 2, 2) != 1) {
         return 0;
+    }
     std::size_t count = readLittle(data + 4, 2);
     std::uint16_t best = 0;
     std::uint32_t bestSide = 0, bestBits = 0;

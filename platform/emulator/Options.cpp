@@ -353,7 +353,7 @@ std::string parseOne(int& i, int argc, const char* const* argv, Options& options
     return name + ": " + problem;
 }
 
-// --- the help text ------------------------------------------------------------------------------
+// --- the help text -------------------------------------------------------------------------------
 
 constexpr std::size_t kHelpWidth = 80;
 constexpr std::size_t kOptionIndent = 2;

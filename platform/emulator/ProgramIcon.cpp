@@ -15,8 +15,9 @@ bool loadProgramIcon(std::uint16_t iconId, IconImage& image) {
     std::size_t groupSize = 0;
     const std::uint8_t* group = resourceBytes(MAKEINTRESOURCE(iconId), RT_GROUP_ICON, groupSize);
     std::uint16_t imageId = largestIconInGroup(group, groupSize);
-    if (imageId == 0)
+    if (imageId == 0) {
         return false;
+    }
     std::size_t bitmapSize = 0;
     const std::uint8_t* bitmap = resourceBytes(MAKEINTRESOURCE(imageId), RT_ICON, bitmapSize);
     return decodeIconBitmap(bitmap, bitmapSize, image);

@@ -26,8 +26,9 @@ using Inputs = std::vector<Input>;
 
 void addInput(Inputs& inputs, const std::string& path, const char* what) {
     struct stat status {};
-    if (!path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    if (!path.empty() && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
         inputs.push_back({status.st_dev, status.st_ino, what});
+    }
 }
 
 // A WebAssembly program is one module, with no libraries of its own to list.
@@ -37,9 +38,10 @@ void addLibraries(Inputs& inputs) {
 #else
     dl_iterate_phdr(
         [](dl_phdr_info* library, std::size_t, void* into) {
-            if (library->dlpi_name != nullptr && library->dlpi_name[0] == '/')
+            if (library->dlpi_name != nullptr && library->dlpi_name[0] == '/') {
                 addInput(*static_cast<Inputs*>(into), library->dlpi_name,
                          "a library of the program");
+            }
             return 0;
         },
         &inputs);
@@ -52,13 +54,16 @@ void addFilesBesideProgram(Inputs& inputs) {
     folder.erase(folder.rfind(u'\\') == std::u16string::npos ? 0 : folder.rfind(u'\\'));
     std::optional<std::string> hostFolder =
         coredll::hostPathFor(folder.empty() ? u"\\" : folder.c_str());
-    if (!hostFolder)
+    if (!hostFolder) {
         return;
+    }
     DIR* listing = opendir(hostFolder->c_str());
-    if (listing == nullptr)
+    if (listing == nullptr) {
         return;
-    while (const dirent* entry = readdir(listing))
+    }
+    while (const dirent* entry = readdir(listing)) {
         addInput(inputs, *hostFolder + "/" + entry->d_name, "a file beside the program");
+    }
     closedir(listing);
 }
 
@@ -75,11 +80,13 @@ Inputs runInputs(const Options& options) {
 // What input path is, or null.
 const char* inputAt(const Inputs& inputs, const std::string& path) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0)
+    if (stat(path.c_str(), &status) != 0) {
         return nullptr; // not there yet: nothing to destroy
+    }
     for (const Input& input : inputs) {
-        if (input.device == status.st_dev && input.inode == status.st_ino)
+        if (input.device == status.st_dev && input.inode == status.st_ino) {
             return input.what;
+        }
     }
     return nullptr;
 }
@@ -88,18 +95,23 @@ const char* inputAt(const Inputs& inputs, const std::string& path) {
 
 std::string outputOverInput(const Options& options) {
     std::vector<std::pair<std::string, std::string>> outputs; // option, path
-    if (!options.tracePath.empty())
+    if (!options.tracePath.empty()) {
         outputs.emplace_back("--trace", options.tracePath);
-    for (const Screenshot& screenshot : options.screenshots)
+    }
+    for (const Screenshot& screenshot : options.screenshots) {
         outputs.emplace_back("--screenshot " + std::to_string(screenshot.frame), screenshot.path);
-    for (const MemoryReport& report : options.memoryReports)
+    }
+    for (const MemoryReport& report : options.memoryReports) {
         outputs.emplace_back("--memory-report " + std::to_string(report.frame), report.path);
-    if (outputs.empty())
+    }
+    if (outputs.empty()) {
         return {};
+    }
     Inputs inputs = runInputs(options);
     for (const auto& [option, path] : outputs) {
-        if (const char* what = inputAt(inputs, path))
+        if (const char* what = inputAt(inputs, path)) {
             return option + ": '" + path + "' is " + what + ", which this run reads";
+        }
     }
     return {};
 }

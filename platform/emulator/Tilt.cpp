@@ -31,19 +31,22 @@ Vector3 screenFrameFromPad(const float metresPerSecondSquared[3]) {
     float y = finiteOrZero(metresPerSecondSquared[1]) / kStandardGravity;
     float z = finiteOrZero(metresPerSecondSquared[2]) / kStandardGravity;
     float up = std::sqrt(y * y + z * z); // what is not roll, whichever way the pad faces
-    if (!std::isfinite(up))
+    if (!std::isfinite(up)) {
         up = 0.0f;
+    }
     return {x, up, z};
 }
 
 Vector3 screenFrameTowards(float pivotX, float pivotY, float pointerX, float pointerY) {
     float right = finiteOrZero(pointerX - pivotX);
     float up = finiteOrZero(pivotY - pointerY);
-    if (up < 1e-3f)
+    if (up < 1e-3f) {
         up = 1e-3f; // the mapping saturates instead of turning round
+    }
     float length = std::sqrt(right * right + up * up);
-    if (!std::isfinite(length) || length == 0.0f)
+    if (!std::isfinite(length) || length == 0.0f) {
         return {0.0f, 1.0f, 0.0f};
+    }
     return {-right / length, up / length, 0.0f};
 }
 

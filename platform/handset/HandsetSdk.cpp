@@ -107,8 +107,9 @@ SMI_RESULT SmiAccelerometerGetCapabilities(SmiAccelerometerCapabilities* capabil
 SMI_RESULT SmiAccelerometerGetVector(SmiAccelerometerVector* vector) {
     const DeviceProfile& profile = deviceProfile();
     SMI_RESULT reached = reach(FaultableCall::SmiAccelerometerGetVector, profile.hasAccelerometer);
-    if (reached == SMI_SUCCESS && !profile.accelerometerReading)
+    if (reached == SMI_SUCCESS && !profile.accelerometerReading) {
         reached = SMI_ERROR_DEVICE_FAILURE;
+    }
     SMI_RESULT result = deliver(vector, reached, profile.accelerometerVector);
     machine::TraceList args;
     if (vector == nullptr) {

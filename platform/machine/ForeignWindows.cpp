@@ -28,13 +28,15 @@ void setForeignWindowHooks(const ForeignWindowHooks& newHooks) {
 }
 
 void publishWindow(const std::u16string& className, const std::u16string& title) {
-    if (hooks.publish != nullptr)
+    if (hooks.publish != nullptr) {
         hooks.publish(className, title);
+    }
 }
 
 const void* findForeignWindow(const std::u16string& className, const std::u16string& title) {
-    if (hooks.find == nullptr || !hooks.find(className, title))
+    if (hooks.find == nullptr || !hooks.find(className, title)) {
         return nullptr;
+    }
     lastFound.className = className;
     lastFound.title = title;
     anyFound = true;
@@ -46,10 +48,12 @@ bool isForeignWindow(const void* window) {
 }
 
 bool bringForeignWindowForward(const void* window) {
-    if (!isForeignWindow(window))
+    if (!isForeignWindow(window)) {
         return false;
-    if (hooks.bringForward != nullptr)
+    }
+    if (hooks.bringForward != nullptr) {
         hooks.bringForward(lastFound.className, lastFound.title);
+    }
     return true;
 }
 

@@ -15,10 +15,12 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
 void* allocate(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed))
+    if (counting.load(std::memory_order_relaxed)) {
         allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size))
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
         return memory;
+    }
     throw std::bad_alloc();
 }
 } // namespace
@@ -73,13 +75,15 @@ TEST(FrameAllocations, NoneInSteadyFramesAtAnyScreenSize) {
         FrameRig rig(screen.width, screen.height);
         // The real sheet and level: blits of an empty sheet would write nothing and hide work.
         ASSERT_EQ(rig.problem(), "");
-        for (int frame = 0; frame < 5; ++frame)
+        for (int frame = 0; frame < 5; ++frame) {
             rig.runFrame();
+        }
         int flightFrames = 0;
         int landings = 0;
         for (int frame = 0; frame < 300; ++frame) {
-            if (rig.board.flying() == nullptr && rig.board.loaded() != nullptr && frame % 40 == 0)
+            if (rig.board.flying() == nullptr && rig.board.loaded() != nullptr && frame % 40 == 0) {
                 rig.aim.requestFire();
+            }
             const bool wasFlying = rig.board.flying() != nullptr;
             // A shot may land in the step that fires it, when the stack reaches the launcher.
             const bool shotInPlay = wasFlying || rig.aim.isFireRequested();

@@ -104,8 +104,9 @@ TEST(Board, DestroyFallingIfAsksEachFallingOneInOrderKeepsTheRestAndDropsReferen
     Bubble* d = board.addBubble(3, 400, 100);
     Bubble* e = board.addBubble(4, 500, 100);
     Bubble* f = board.addBubble(5, 600, 100);
-    for (Bubble* bubble : {e, c, launcher, d, c, f})
+    for (Bubble* bubble : {e, c, launcher, d, c, f}) {
         board.startFalling(*bubble);
+    }
     EXPECT_EQ(board.falling(), (std::vector<Bubble*>{e, c, launcher, d, f})) << "listed once";
     std::vector<Bubble*> asked;
     board.destroyFallingIf([&](Bubble* bubble) {
@@ -142,8 +143,9 @@ TEST(BoardColorSet, HasABitPerPresentColorIndex) {
     };
     for (const Case& c : cases) {
         Board board;
-        for (int color : c.colors)
+        for (int color : c.colors) {
             board.addBubble(color, 100, 100);
+        }
         EXPECT_EQ(board.colorSet(), c.mask) << c.colors.size();
     }
 }

@@ -53,8 +53,9 @@ TEST(BubbleMove, LongFlightStaysInSinglePrecision) {
     // this.
     Bubble bubble(0, 256, 480);
     bubble.setVelocity(590.8846435546875f, -104.18893432617188f);
-    for (int frame = 0; frame < 40; ++frame)
+    for (int frame = 0; frame < 40; ++frame) {
         bubble.move(0.04f);
+    }
     EXPECT_EQ(bubble.position(), std::make_pair(291.9892578125f, 313.297119140625f));
     EXPECT_EQ(bubble.velocity(), std::make_pair(590.8846435546875f, -104.18893432617188f));
 }

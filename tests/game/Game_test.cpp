@@ -394,12 +394,15 @@ TEST_F(GameTest, TheBoardListsExactlyItsFallingBubblesThroughAGame) {
     // Three hanging rows of three colours, the lowest with gaps: shots release clusters and
     // what hung from them, and come to rest low enough to restart the level now and then.
     std::string level;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 8 - row % 2; ++column)
-            if (row < 2 || column % 3 != 1)
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 8 - row % 2; ++column) {
+            if (row < 2 || column % 3 != 1) {
                 level += "A " + std::to_string(32 + 32 * (row % 2) + 64 * column) + " " +
                          std::to_string(32 + 56 * row) + " " +
                          std::to_string((column * 2 + row) % 3) + ";";
+            }
+        }
+    }
     writeLevelFile(std::u16string(level.begin(), level.end()));
     loadLevel(&board, 0);
     const std::vector<float> angles = {-30, 12, 45, -60, 0, 22, -8, 70, -45, 5, 33, -17};
@@ -413,9 +416,11 @@ TEST_F(GameTest, TheBoardListsExactlyItsFallingBubblesThroughAGame) {
             const std::size_t fallingBefore = board.falling().size();
             game.step(kDt);
             std::vector<Bubble*> expected;
-            for (Bubble* b : board.bubbles())
-                if (b->isFalling())
+            for (Bubble* b : board.bubbles()) {
+                if (b->isFalling()) {
                     expected.push_back(b);
+                }
+            }
             std::vector<Bubble*> listed = board.falling();
             std::sort(expected.begin(), expected.end());
             std::sort(listed.begin(), listed.end());

@@ -9,46 +9,56 @@ bool withinClusterReach(const Bubble* a, const Bubble* b) {
 }
 
 bool touchedByAny(const BubbleList& set, const Bubble* bubble) {
-    for (const Bubble* member : set)
-        if (member->touches(bubble))
+    for (const Bubble* member : set) {
+        if (member->touches(bubble)) {
             return true;
+        }
+    }
     return false;
 }
 } // namespace
 
 std::optional<BubbleList> findContacts(const Board& board, const Bubble* bubble) {
     BubbleList contacts;
-    for (Bubble* other : board.bubbles())
-        if (bubble != nullptr && bubble->touches(other))
+    for (Bubble* other : board.bubbles()) {
+        if (bubble != nullptr && bubble->touches(other)) {
             contacts.append(other);
+        }
+    }
     return contacts.empty() ? std::nullopt : std::optional<BubbleList>(contacts);
 }
 
 std::optional<BubbleList> findCluster(const Board& board, const Bubble* start) {
-    if (start == nullptr)
+    if (start == nullptr) {
         return std::nullopt;
+    }
     BubbleList cluster;
     cluster.append(const_cast<Bubble*>(start));
     for (std::size_t visited = 0; visited < cluster.size(); ++visited) {
         const Bubble* member = cluster[visited];
         for (Bubble* b : board.bubbles()) {
-            if (b == member || b->color() != start->color())
+            if (b == member || b->color() != start->color()) {
                 continue;
-            if (!withinClusterReach(member, b) || cluster.contains(b))
+            }
+            if (!withinClusterReach(member, b) || cluster.contains(b)) {
                 continue;
+            }
             cluster.append(b);
         }
     }
-    if (cluster.size() < 3)
+    if (cluster.size() < 3) {
         return std::nullopt;
+    }
     return cluster;
 }
 
 BubbleList findSupported(const Board& board) {
     BubbleList set;
-    for (Bubble* b : board.bubbles())
-        if (b->position().second <= 32.0f)
+    for (Bubble* b : board.bubbles()) {
+        if (b->position().second <= 32.0f) {
             set.append(b);
+        }
+    }
     bool added = true;
     while (added) {
         added = false;

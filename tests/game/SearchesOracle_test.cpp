@@ -30,8 +30,9 @@ class BoardMaker {
         colors = pick(1, 4);
         fallingShare = std::vector<float>{0.0f, 0.1f, 0.5f}[pick(0, 2)];
         std::vector<Placement> placements;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < count; ++i) {
             placements.push_back({color(), 0, 0, chance(fallingShare)});
+        }
         switch (layout) {
         case Layout::DenseHanging:
             hang(placements);
@@ -52,8 +53,9 @@ class BoardMaker {
             coincide(placements);
             break;
         }
-        if (chance(0.5f))
+        if (chance(0.5f)) {
             std::shuffle(placements.begin(), placements.end(), random);
+        }
         return placements;
     }
 
@@ -74,8 +76,9 @@ class BoardMaker {
         const int columns = pick(4, 24);
         int slot = 0;
         for (Placement& p : placements) {
-            if (chance(0.15f))
+            if (chance(0.15f)) {
                 ++slot;
+            }
             const int row = slot / columns;
             const int column = slot % columns;
             p.x = 32.0f + 64.0f * static_cast<float>(column) + (row % 2 ? 32.0f : 0.0f);
@@ -101,11 +104,12 @@ class BoardMaker {
         std::vector<std::pair<float, float>> spots;
         const int spotCount = pick(1, 6);
         for (int i = 0; i < spotCount; ++i) {
-            if (chance(0.5f))
+            if (chance(0.5f)) {
                 spots.push_back({66.0f * static_cast<float>(pick(-3, 8)),
                                  66.0f * static_cast<float>(pick(-3, 8))});
-            else
+            } else {
                 spots.push_back({between(0, 300), between(0, 300)});
+            }
         }
         for (Placement& p : placements) {
             const auto spot = spots[static_cast<std::size_t>(pick(0, spotCount - 1))];
@@ -145,8 +149,9 @@ class BoardMaker {
         };
         float value =
             values[static_cast<std::size_t>(pick(0, static_cast<int>(values.size()) - 1))];
-        if (chance(0.3f))
+        if (chance(0.3f)) {
             value += between(-70, 70);
+        }
         return chance(0.3f) ? between(0, 512) : value;
     }
 
@@ -168,8 +173,9 @@ class BoardMaker {
             const int column = pick(0, columns - 1);
             p.x = 32.0f + step * static_cast<float>(column) + (row % 2 ? 32.0f : 0.0f);
             p.y = 32.0f + 55.0f * static_cast<float>(row);
-            if (chance(0.05f))
+            if (chance(0.05f)) {
                 p.y = std::nextafter(p.y, 1e9f);
+            }
         }
     }
 
@@ -208,23 +214,27 @@ class BoardMaker {
 void fill(Board& board, const std::vector<Placement>& placements) {
     for (const Placement& p : placements) {
         Bubble* bubble = board.addBubble(p.color, p.x, p.y);
-        if (p.falling)
+        if (p.falling) {
             board.startFalling(*bubble);
+        }
     }
 }
 
 std::vector<Bubble*> elements(const std::optional<BubbleList>& list) {
-    if (!list)
+    if (!list) {
         return {};
+    }
     return {list->begin(), list->end()};
 }
 
 // The oracle's support set as a list in board order, the order findSupported promises.
 std::vector<Bubble*> inBoardOrder(const Board& board, const BubbleList& set) {
     std::vector<Bubble*> ordered;
-    for (Bubble* bubble : board.bubbles())
-        if (set.contains(bubble))
+    for (Bubble* bubble : board.bubbles()) {
+        if (set.contains(bubble)) {
             ordered.push_back(bubble);
+        }
+    }
     return ordered;
 }
 
@@ -276,11 +286,13 @@ TEST(SearchesAgainstOracle, AgreeOnRandomBoards) {
             Board elsewhere;
             Bubble* loose =
                 elsewhere.addBubble(maker.pick(0, 3), maker.between(0, 512), maker.between(0, 512));
-            if (maker.chance(0.2f))
+            if (maker.chance(0.2f)) {
                 elsewhere.startFalling(*loose);
+            }
             compareOn(board, maker, loose);
-            if (testing::Test::HasFatalFailure())
+            if (testing::Test::HasFatalFailure()) {
                 return;
+            }
         }
     }
 }

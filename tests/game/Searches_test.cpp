@@ -134,8 +134,9 @@ TEST(FindSupported, FollowsChainsListedInAnyOrder) {
     Bubble* top = board.addBubble(3, 100, 32);
     Bubble* loose = board.addBubble(0, 300, 32.5f);
     const BubbleList supported = findSupported(board);
-    for (Bubble* held : {bottom, middle, upper, top})
+    for (Bubble* held : {bottom, middle, upper, top}) {
         EXPECT_TRUE(contains(supported, held));
+    }
     EXPECT_FALSE(contains(supported, loose));
     EXPECT_EQ(supported.size(), 4u);
 }

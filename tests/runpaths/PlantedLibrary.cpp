@@ -8,8 +8,9 @@ namespace {
 
 __attribute__((constructor)) void reportLoaded() {
     const char* marker = std::getenv("VANTREL_PLANTED_MARKER");
-    if (marker == nullptr)
+    if (marker == nullptr) {
         return;
+    }
     if (std::FILE* file = std::fopen(marker, "a")) {
         std::fputs(program_invocation_name, file);
         std::fputs("\n", file);

@@ -206,8 +206,9 @@ TEST(Failures, ALevelFileMissingOnARestartKeepsTheBoard) {
 void linkLibrariesBeside(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(VANTREL_PROGRAM).parent_path())) {
-        if (entry.path().extension() == ".so")
+        if (entry.path().extension() == ".so") {
             std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+        }
     }
 }
 

@@ -145,10 +145,11 @@ inline void writePixels(IDirectDrawSurface* surface, const Image& image) {
     desc.dwSize = DDSURFACEDESC_DEVICE_SIZE;
     ASSERT_EQ(surface->Lock(nullptr, &desc, 0, nullptr), DD_OK);
     auto* base = static_cast<std::uint8_t*>(desc.lpSurface);
-    for (int y = 0; y < image.height; ++y)
+    for (int y = 0; y < image.height; ++y) {
         std::memcpy(base + y * desc.lPitch,
                     &image.pixels[static_cast<std::size_t>(y) * image.width],
                     static_cast<std::size_t>(image.width) * 4);
+    }
     surface->Unlock(nullptr);
 }
 
@@ -165,10 +166,11 @@ inline Image randomSource(Random& random, int width, int height, std::uint32_t k
         for (int x = 0; x < width; ++x) {
             std::uint32_t color = random() & kColorBits;
             const float roll = random.share();
-            if (!opaqueRow && roll < transparentShare)
+            if (!opaqueRow && roll < transparentShare) {
                 color = keyLow;
-            else if (roll < 0.05f)
+            } else if (roll < 0.05f) {
                 color = (keyLow + 1) & kColorBits;
+            }
             image.pixels[static_cast<std::size_t>(y) * width + x] = color | (random() << 24);
         }
     }
@@ -194,8 +196,9 @@ inline void stretchByRule(Image& target, const RECT& to, const Image& source, co
             const int sy = from.top + static_cast<int>(((2 * (y - to.top) + 1) * sh) / (2 * dh));
             const std::uint32_t pixel = source.at(sx, sy);
             const std::uint32_t color = pixel & kColorBits;
-            if (!keyed || color < low || color > high)
+            if (!keyed || color < low || color > high) {
                 target.pixels[static_cast<std::size_t>(y) * target.width + x] = pixel;
+            }
         }
     }
 }

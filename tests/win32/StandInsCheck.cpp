@@ -87,8 +87,8 @@ void CheckLedInTheTitleBar() {
 void CheckRotationKeyReads() {
     HKEY key = nullptr;
     DWORD angle = 90;
-    Expect(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VantrelStandIns", 0, nullptr, 0, KEY_WRITE,
-                           nullptr, &key, nullptr) == ERROR_SUCCESS &&
+    Expect(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VantrelStandIns", 0, nullptr, 0,
+                           KEY_WRITE, nullptr, &key, nullptr) == ERROR_SUCCESS &&
                RegSetValueExW(key, L"Angle", 0, REG_DWORD, reinterpret_cast<BYTE*>(&angle),
                               sizeof angle) == ERROR_SUCCESS,
            "a key to read");

@@ -10,7 +10,7 @@ bool writeProgramIcon(const std::string& path);
 // <folder>/<N>x<N>/apps/vantrel.png: the layout of an icon theme such as hicolor.
 bool writeThemeIcons(const std::string& folder);
 
-// The same drawing for the web page: <folder>/favicon.png (32 pixels), icon-192.png and icon-512.png
-// (black transparent) and icon-maskable-512.png, on the title bar's blue and inside the middle
-// circle a launcher may keep.
+// The same drawing for the web page: <folder>/favicon.png (32 pixels), icon-192.png and
+// icon-512.png (black transparent) and icon-maskable-512.png, on the title bar's blue and inside
+// the middle circle a launcher may keep.
 bool writeWebIcons(const std::string& folder);

@@ -22,8 +22,9 @@ constexpr double kDoubleTwoPi = 0x1.921fb54442d18p+2;
 // sums round. Up to 2^20 radians |r| <= pi/4 + 2^-30; beyond, the rounded x * 2/pi may pick a
 // neighbouring quadrant, and |r| stays below 1.5.
 inline DoubleDouble reduce(double x, int& quadrant) {
-    if (magnitude(x) >= kLargestReduced)
+    if (magnitude(x) >= kLargestReduced) {
         x = __builtin_fmod(x, kDoubleTwoPi);
+    }
     double k = __builtin_floor(x * kTwoOverPi + 0.5);
     DoubleDouble r = DoubleDouble{x, 0.0} - twoProduct(k, kHalfPi1);
     r = r - twoProduct(k, kHalfPi2);

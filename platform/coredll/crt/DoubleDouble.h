@@ -70,8 +70,9 @@ constexpr DoubleDouble operator/(DoubleDouble a, DoubleDouble b) {
 }
 
 inline DoubleDouble squareRoot(DoubleDouble a) {
-    if (a.hi <= 0.0)
+    if (a.hi <= 0.0) {
         return {0.0, 0.0};
+    }
     double s = __builtin_sqrt(a.hi);
     DoubleDouble residual = a - twoProduct(s, s);
     return quickTwoSum(s, residual.hi / (2.0 * s));

@@ -33,8 +33,9 @@ template <int kTerms> struct Coefficients { DoubleDouble value[kTerms]; };
 template <int kTerms> constexpr Coefficients<kTerms> factorialCoefficients(int first) {
     Coefficients<kTerms> table{};
     DoubleDouble c{1.0, 0.0};
-    for (int n = 1; n <= first; ++n)
+    for (int n = 1; n <= first; ++n) {
         c = c / DoubleDouble{static_cast<double>(n), 0.0};
+    }
     table.value[0] = c;
     for (int n = 1; n < kTerms; ++n) {
         double m = 2.0 * n + first;
@@ -72,11 +73,13 @@ constexpr Coefficients<kWideCosine.terms> kCosine = factorialCoefficients<kWideC
 // partial sum times x stays well below the coefficient it is added to.
 DoubleDouble horner(const DoubleDouble* c, Truncation truncation, DoubleDouble x) {
     double tail = c[truncation.terms - 1].hi;
-    for (int n = truncation.terms - 2; n >= truncation.exactTerms; --n)
+    for (int n = truncation.terms - 2; n >= truncation.exactTerms; --n) {
         tail = tail * x.hi + c[n].hi;
+    }
     DoubleDouble sum{tail, 0.0};
-    for (int n = truncation.exactTerms - 1; n >= 0; --n)
+    for (int n = truncation.exactTerms - 1; n >= 0; --n) {
         sum = addSmaller(c[n], sum * x);
+    }
     return sum;
 }
 
@@ -123,8 +126,9 @@ DoubleDouble atanFromHalfAngle(DoubleDouble t) {
 // 1 / (a + sqrt(a^2 + 1)): one division for both.
 DoubleDouble positiveArctangent(double a) {
     DoubleDouble one{1.0, 0.0}, x{a, 0.0};
-    if (a <= 1.0)
+    if (a <= 1.0) {
         return atanFromHalfAngle(x / (one + squareRoot(one + x * x)));
+    }
     return kHalfPi - atanFromHalfAngle(one / (x + squareRoot(x * x + one)));
 }
 
@@ -134,18 +138,21 @@ DoubleDouble positiveArctangent(double a) {
 using coredll::DoubleDouble;
 
 extern "C" double sin(double x) {
-    if (coredll::isNan(x) || coredll::isInfinite(x))
+    if (coredll::isNan(x) || coredll::isInfinite(x)) {
         return x - x; // NaN, as for every such argument
-    if (x == 0.0)
+    }
+    if (x == 0.0) {
         return x; // keeps the zero's sign
+    }
     int quadrant = 0;
     DoubleDouble r = coredll::reduce(x, quadrant);
     return coredll::quadrantSine(r, quadrant);
 }
 
 extern "C" double cos(double x) {
-    if (coredll::isNan(x) || coredll::isInfinite(x))
+    if (coredll::isNan(x) || coredll::isInfinite(x)) {
         return x - x;
+    }
     int quadrant = 0;
     DoubleDouble r = coredll::reduce(x, quadrant);
     return coredll::quadrantSine(r, (quadrant + 1) % 4);
@@ -164,11 +171,13 @@ extern "C" void sincos(double x, double* sine, double* cosine) {
 }
 
 extern "C" double atan(double x) {
-    if (coredll::isNan(x) || x == 0.0)
+    if (coredll::isNan(x) || x == 0.0) {
         return x + x; // NaN stays NaN; a zero keeps its sign
+    }
     double a = coredll::magnitude(x);
-    if (a < coredll::kTinyArctangent)
+    if (a < coredll::kTinyArctangent) {
         return x;
+    }
     DoubleDouble result =
         a > coredll::kHugeArctangent ? coredll::kHalfPi : coredll::positiveArctangent(a);
     return coredll::rounded(result, x < 0.0);

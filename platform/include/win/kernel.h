@@ -39,7 +39,7 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
               LPOVERLAPPED overlapped);
 
-// --- Processes, MessageBeep, library loader ---
+// --- Processes, MessageBeep, library loader ------------------------------------------------------
 
 typedef struct _PROCESS_INFORMATION {
     HANDLE hProcess;

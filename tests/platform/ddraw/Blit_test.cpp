@@ -25,14 +25,16 @@ TEST_F(StretchBlit, MatchesThePixelRuleOnRandomBlits) {
         const bool useKey = random() % 4 != 0;
         std::uint32_t low = random() % 3 == 0 ? 0 : random() & kColorBits;
         std::uint32_t high = random() % 2 == 0 ? low : (low + random() % 5000) & kColorBits;
-        if (random() % 10 == 0)
+        if (random() % 10 == 0) {
             std::swap(low, high); // an empty range leaves nothing out
+        }
         const Image source = randomSource(random, sourceWidth, sourceHeight, low);
         Image before{
             targetWidth, targetHeight,
             std::vector<std::uint32_t>(static_cast<std::size_t>(targetWidth) * targetHeight)};
-        for (std::uint32_t& pixel : before.pixels)
+        for (std::uint32_t& pixel : before.pixels) {
             pixel = random();
+        }
         const RECT from = randomRect(random, sourceWidth, sourceHeight);
         const RECT to = randomRect(random, targetWidth, targetHeight);
 
@@ -52,8 +54,9 @@ TEST_F(StretchBlit, MatchesThePixelRuleOnRandomBlits) {
         Image expected = before;
         stretchByRule(expected, to, source, from, useKey, low, high);
         ASSERT_EQ(pixelsOf(target), expected.pixels);
-        for (IDirectDrawSurface* surface : {sprite, target})
+        for (IDirectDrawSurface* surface : {sprite, target}) {
             surface->Release();
+        }
         surfaces.resize(surfaces.size() - 2);
     }
 }
@@ -67,21 +70,25 @@ TEST_F(StretchBlit, ColorFillsWriteExactlyTheirRectangle) {
         IDirectDrawSurface* target = offscreen(width, height);
         Image before{width, height,
                      std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
-        for (std::uint32_t& pixel : before.pixels)
+        for (std::uint32_t& pixel : before.pixels) {
             pixel = random();
+        }
         writePixels(target, before);
         // Whole-surface fills as well as inner rectangles.
         RECT area =
             random() % 3 == 0 ? RECT{0, 0, width, height} : randomRect(random, width, height);
-        if (random() % 4 == 0)
+        if (random() % 4 == 0) {
             area = {0, area.top, width, area.bottom};
+        }
         const std::uint32_t color = colors[random() % 5];
         DDBLTFX fx = fillWith(color);
         ASSERT_EQ(target->Blt(&area, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
         Image expected = before;
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
                 expected.pixels[static_cast<std::size_t>(y) * width + x] = color;
+            }
+        }
         ASSERT_EQ(pixelsOf(target), expected.pixels) << "round " << round;
         target->Release();
         surfaces.pop_back();

@@ -51,9 +51,11 @@ class Composition : public DirectDrawTest {
         RECT rect = area;
         DDBLTFX fx = fillWith(color);
         ASSERT_EQ(target.surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y) {
+            for (int x = area.left; x < area.right; ++x) {
                 target.image.pixels[static_cast<std::size_t>(y) * target.image.width + x] = color;
+            }
+        }
     }
 
     void stretch(Drawn& target, const RECT& to, const Drawn& source, const RECT& from, bool keyed) {
@@ -79,13 +81,15 @@ class Composition : public DirectDrawTest {
         EXPECT_TRUE(BitBlt(to, x, y, w, h, in, from.left, from.top, SRCCOPY));
         ASSERT_EQ(source.surface->ReleaseDC(in), DD_OK);
         ASSERT_EQ(target.surface->ReleaseDC(to), DD_OK);
-        for (int row = 0; row < h; ++row)
-            for (int column = 0; column < w; ++column)
+        for (int row = 0; row < h; ++row) {
+            for (int column = 0; column < w; ++column) {
                 target.image
                     .pixels[static_cast<std::size_t>(y + row) * target.image.width + x + column] =
                     source.image
                         .pixels[static_cast<std::size_t>(from.top + row) * source.image.width +
                                 from.left + column];
+            }
+        }
     }
 
     void setKey(Drawn& drawn, const DDCOLORKEY& key) {
@@ -102,8 +106,9 @@ class Composition : public DirectDrawTest {
                       {offscreen(30, 30), blank(30, 30)}};
         made.shown.image.pixels = screen.pixels;
         writePixels(made.sprite.surface, made.sprite.image);
-        for (Drawn* keyed : {&made.sprite, &made.back, &made.spare})
+        for (Drawn* keyed : {&made.sprite, &made.back, &made.spare}) {
             setKey(*keyed, {0, 0});
+        }
         return made;
     }
 
@@ -118,8 +123,9 @@ class Composition : public DirectDrawTest {
     }
 
     void releaseAll() {
-        for (IDirectDrawSurface* surface : surfaces)
+        for (IDirectDrawSurface* surface : surfaces) {
             surface->Release();
+        }
         surfaces.clear();
     }
 };
@@ -164,12 +170,13 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
                 writePixels(sprite.surface, sprite.image);
                 break;
             case 7:
-                if (random() % 2)
+                if (random() % 2) {
                     stretch(spare, randomRect(random, 30, 30), back, randomRect(random, 160, 120),
                             random() % 2);
-                else
+                } else {
                     stretch(back, randomRect(random, 160, 120), spare, randomRect(random, 30, 30),
                             random() % 2);
+                }
                 break;
             case 8:
                 stretch(back, randomRect(random, 160, 120), back, randomRect(random, 160, 120),
@@ -187,8 +194,9 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
             }
             ASSERT_EQ(screen.pixels, shown.image.pixels);
         }
-        for (Drawn* drawn : {&sprite, &back, &spare})
+        for (Drawn* drawn : {&sprite, &back, &spare}) {
             ASSERT_EQ(pixelsOf(drawn->surface), drawn->image.pixels);
+        }
         releaseAll();
     }
 }
@@ -235,14 +243,17 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
         const auto scribbleOnScreen = [&] {
             const RECT area = randomRect(random, screen.width, screen.height);
             const std::uint32_t color = kColors[random() % 5];
-            for (int y = area.top; y < area.bottom; ++y)
-                for (int x = area.left; x < area.right; ++x)
+            for (int y = area.top; y < area.bottom; ++y) {
+                for (int x = area.left; x < area.right; ++x) {
                     shown.image.pixels[static_cast<std::size_t>(y) * screen.width + x] = color;
+                }
+            }
             return area;
         };
         std::vector<Sprite> sprites;
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             sprites.push_back(randomSprite());
+        }
         RECT shownPart{0, 10, 160, 110};
         RECT shownAt = sameSizeAt(random, shownPart, screen.width, screen.height);
         std::uint32_t clearColor = kColors[seed % 5];
@@ -252,12 +263,15 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
             const RECT justTheShownPart{std::max<LONG>(0, shownPart.left - 1), shownPart.top,
                                         shownPart.right, shownPart.bottom};
             fill(back, random() % 8 != 0 ? whole : justTheShownPart, clearColor);
-            if (random() % 16 == 0)
+            if (random() % 16 == 0) {
                 changeSheet();
-            for (const Sprite& each : sprites)
+            }
+            for (const Sprite& each : sprites) {
                 stretch(back, each.to, sprite, each.from, each.keyed);
-            if (random() % 4 != 0)
+            }
+            if (random() % 4 != 0) {
                 stretch(back, randomRect(random, 160, 120), sprite, {0, 0, 40, 30}, true);
+            }
             stretch(shown, shownAt, back, shownPart, false);
             ASSERT_EQ(screen.pixels, shown.image.pixels);
 
@@ -301,11 +315,13 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                                    from.bottom - from.top, backDc, from.left, from.top, SRCCOPY));
                 ASSERT_EQ(shown.surface->ReleaseDC(screenDc), DD_OK);
                 ASSERT_EQ(back.surface->ReleaseDC(backDc), DD_OK);
-                for (int y = 0; y < to.bottom - to.top; ++y)
-                    for (int x = 0; x < to.right - to.left; ++x)
+                for (int y = 0; y < to.bottom - to.top; ++y) {
+                    for (int x = 0; x < to.right - to.left; ++x) {
                         shown.image.pixels[static_cast<std::size_t>(to.top + y) * screen.width +
                                            to.left + x] =
                             back.image.at(from.left + x, from.top + y);
+                    }
+                }
                 break;
             }
             case 14:
@@ -317,9 +333,10 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 break;
             case 16:
                 // The same place on the screen shows another part of the back buffer.
-                if (shownPart.left > 0)
+                if (shownPart.left > 0) {
                     shownPart = {shownPart.left - 1, shownPart.top, shownPart.right - 1,
                                  shownPart.bottom};
+                }
                 break;
             case 17:
                 // The copy takes one column more, from the same offset.
@@ -335,10 +352,11 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 setKey(sprite, {0, sprite.key.dwColorSpaceHighValue == 0 ? 0x404040u : 0u});
                 break;
             case 1:
-                if (sprites.size() < 10)
+                if (sprites.size() < 10) {
                     sprites.insert(sprites.begin() + which, randomSprite());
-                else
+                } else {
                     sprites.erase(sprites.begin() + which);
+                }
                 break;
             case 2:
                 changeSheet();
@@ -384,8 +402,9 @@ TEST_F(Composition, ALayerTooLargeToKeepLeavesTheOneKeptBefore) {
         fill(large, whole, 0);
         stretch(large, whole, sprite, cell, false);
         stretch(large, {0, 0, 1100, 100}, sprite, cell, true);
-        if (frame >= 6 && frame < 14)
+        if (frame >= 6 && frame < 14) {
             stretch(large, {0, 900, 1100, 1000}, sprite, cell, true);
+        }
         stretch(large, randomRect(random, 1100, 1000), sprite, cell, true);
         stretch(shown, whole, large, whole, false);
         ASSERT_EQ(machine::screen().pixels, shown.image.pixels);

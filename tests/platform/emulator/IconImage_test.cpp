@@ -12,8 +12,9 @@ using emulator::IconImage;
 using emulator::largestIconInGroup;
 
 void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
+    for (int i = 0; i < bytes; ++i) {
         out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
 }
 
 // A 2x2 icon bitmap: rows bottom up, each padded to four bytes, then the AND mask.
@@ -33,14 +34,17 @@ std::vector<std::uint8_t> iconBitmap(int bits, const std::uint32_t pixels[2][2],
     putLittle(out, 0, 4);
     putLittle(out, static_cast<std::uint32_t>(palette.size()), 4);
     putLittle(out, 0, 4);
-    for (std::uint32_t entry : palette)
+    for (std::uint32_t entry : palette) {
         putLittle(out, entry, 4);
+    }
     for (int y = 1; y >= 0; --y) {
         std::size_t start = out.size();
-        for (int x = 0; x < 2; ++x)
+        for (int x = 0; x < 2; ++x) {
             putLittle(out, pixels[y][x], bits / 8);
-        while ((out.size() - start) % 4 != 0)
+        }
+        while ((out.size() - start) % 4 != 0) {
             out.push_back(0);
+        }
     }
     for (int y = 1; y >= 0; --y) {
         std::uint8_t row =
@@ -80,8 +84,9 @@ TEST(IconImage, RejectsMalformedAndTruncatedBitmaps) {
     const bool noneHidden[2][2] = {{false, false}, {false, false}};
     std::vector<std::uint8_t> good = iconBitmap(24, rgb, noneHidden);
     IconImage image;
-    for (std::size_t size = 0; size < good.size(); ++size)
+    for (std::size_t size = 0; size < good.size(); ++size) {
         EXPECT_FALSE(decodeIconBitmap(good.data(), size, image)) << size;
+    }
     EXPECT_FALSE(decodeIconBitmap(nullptr, 100, image));
 
     struct Patch {
@@ -99,9 +104,10 @@ TEST(IconImage, RejectsMalformedAndTruncatedBitmaps) {
     };
     for (const Patch& patch : patches) {
         std::vector<std::uint8_t> bad = good;
-        for (int i = 0; i < patch.bytes; ++i)
+        for (int i = 0; i < patch.bytes; ++i) {
             bad[patch.offset + static_cast<std::size_t>(i)] =
                 static_cast<std::uint8_t>(patch.value >> (8 * i));
+        }
         EXPECT_FALSE(decodeIconBitmap(bad.data(), bad.size(), image)) << patch.offset;
     }
 }

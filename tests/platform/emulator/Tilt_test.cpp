@@ -24,8 +24,9 @@ Vector3 programScreenFrame(Vector3 device, int rotation) {
 }
 
 double programAimDegrees(Vector3 screen) {
-    if (screen.y == 0.0f)
+    if (screen.y == 0.0f) {
         return 0.0;
+    }
     return -std::atan(screen.x / screen.y) * 180.0 / 3.14159265358979;
 }
 

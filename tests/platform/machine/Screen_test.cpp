@@ -25,9 +25,11 @@ std::vector<ScreenRect> since(const Screen& screen, std::uint64_t mark) {
 }
 
 void paint(Screen& screen, const ScreenRect& area, std::uint32_t color) {
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
             screen.pixels[static_cast<std::size_t>(y) * screen.width + x] = color;
+        }
+    }
     screen.changed(area);
 }
 
@@ -49,8 +51,9 @@ TEST(Screen, AnswersTheWholeScreenWhenItNoLongerKnowsEveryChange) {
     Screen screen;
     screen.resize(40, 30);
     const std::uint64_t beforeMany = screen.changeCount();
-    for (std::size_t i = 0; i < Screen::kKeptChanges; ++i)
+    for (std::size_t i = 0; i < Screen::kKeptChanges; ++i) {
         screen.changed({1, 1, 2, 2});
+    }
     EXPECT_EQ(since(screen, beforeMany), (std::vector<ScreenRect>{{0, 0, 40, 30}}));
     EXPECT_EQ(since(screen, beforeMany + 1).size(), Screen::kKeptChanges - 1);
 

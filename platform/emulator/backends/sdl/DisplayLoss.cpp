@@ -13,8 +13,9 @@ void (*onLost)(const char* displayName) = nullptr;
 
 // Xlib calls this when the connection broke; it must not return.
 int connectionBroke(Display* display) {
-    if (onLost != nullptr)
+    if (onLost != nullptr) {
         onLost(display != nullptr ? DisplayString(display) : "");
+    }
     _exit(kDisplayLostExit);
 }
 
@@ -22,8 +23,9 @@ int connectionBroke(Display* display) {
 
 void endRunWhenDisplayIsLost(void (*lost)(const char* displayName)) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0)
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) {
         return;
+    }
     onLost = lost;
     XSetIOErrorHandler(connectionBroke);
 }

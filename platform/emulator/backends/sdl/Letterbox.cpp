@@ -5,8 +5,9 @@
 namespace emulator::sdl {
 
 Placement fitScreen(int screenWidth, int screenHeight, int windowWidth, int windowHeight) {
-    if (screenWidth <= 0 || screenHeight <= 0 || windowWidth <= 0 || windowHeight <= 0)
+    if (screenWidth <= 0 || screenHeight <= 0 || windowWidth <= 0 || windowHeight <= 0) {
         return {0, 0, 0, 0};
+    }
     // Whole multiples keep every emulated pixel the same size under nearest filtering.
     int factor = windowWidth / screenWidth < windowHeight / screenHeight
                      ? windowWidth / screenWidth
@@ -22,10 +23,11 @@ Placement fitScreen(int screenWidth, int screenHeight, int windowWidth, int wind
     std::int64_t heightByWidth = std::int64_t{windowHeight} * screenWidth;
     int width = windowWidth;
     int height = windowHeight;
-    if (widthByHeight > heightByWidth)
+    if (widthByHeight > heightByWidth) {
         width = static_cast<int>(heightByWidth / screenHeight); // bars left and right
-    else
+    } else {
         height = static_cast<int>(widthByHeight / screenWidth); // bars above and below
+    }
     return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
@@ -34,8 +36,9 @@ bool windowToScreen(const Placement& placement, int screenWidth, int screenHeigh
     std::int64_t dx = std::int64_t{windowX} - placement.x;
     std::int64_t dy = std::int64_t{windowY} - placement.y;
     if (placement.width <= 0 || placement.height <= 0 || dx < 0 || dy < 0 ||
-        dx >= placement.width || dy >= placement.height)
+        dx >= placement.width || dy >= placement.height) {
         return false;
+    }
     *screenX = static_cast<int>(dx * screenWidth / placement.width);
     *screenY = static_cast<int>(dy * screenHeight / placement.height);
     return true;

@@ -36,11 +36,13 @@ std::string windowKey(const std::u16string& className, const std::u16string& tit
         hash ^= unit;
         hash *= 0x100000001b3ull;
     };
-    for (char16_t unit : className)
+    for (char16_t unit : className) {
         mix(unit);
+    }
     mix(0x10000); // no code unit: separates class from title
-    for (char16_t unit : title)
+    for (char16_t unit : title) {
         mix(unit);
+    }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
@@ -90,8 +92,9 @@ class ClaimLock {
         }
     }
     ~ClaimLock() {
-        if (descriptor >= 0)
+        if (descriptor >= 0) {
             close(descriptor); // releases the lock
+        }
     }
     ClaimLock(const ClaimLock&) = delete;
     ClaimLock& operator=(const ClaimLock&) = delete;
@@ -108,8 +111,9 @@ constexpr useconds_t kConnectRetryMicroseconds = 10000;
 
 std::string privateRuntimeFolder() {
     const char* folder = std::getenv("XDG_RUNTIME_DIR");
-    if (folder != nullptr && folder[0] == '/' && isPrivateFolder(folder) && socketFitsIn(folder))
+    if (folder != nullptr && folder[0] == '/' && isPrivateFolder(folder) && socketFitsIn(folder)) {
         return folder;
+    }
     // Under su, ssh or without a session manager there is none: the fixed place every copy of
     // this user's looks in, whatever each one's TMPDIR.
     return ownFolderIn("/tmp");
@@ -118,11 +122,13 @@ std::string privateRuntimeFolder() {
 // Another user may have made the folder first, to take the name or to keep this user from
 // meeting; then there is no meeting rather than one with that user.
 std::string ownFolderIn(const std::string& parent) {
-    if (!keepsItsEntries(parent))
+    if (!keepsItsEntries(parent)) {
         return {};
+    }
     std::string folder = parent + "/handheld-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+    if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
         return {};
+    }
     return isPrivateFolder(folder) && socketFitsIn(folder) ? folder : std::string();
 }
 
@@ -134,12 +140,15 @@ Rendezvous::~Rendezvous() {
 }
 
 void Rendezvous::withdraw() {
-    for (int caller : callers)
+    for (int caller : callers) {
         close(caller);
-    for (int listener : listeners)
+    }
+    for (int listener : listeners) {
         close(listener);
-    for (const std::string& file : socketFiles)
+    }
+    for (const std::string& file : socketFiles) {
         unlink(file.c_str());
+    }
     callers.clear();
     listeners.clear();
     addresses.clear();
@@ -150,8 +159,9 @@ Rendezvous::Address Rendezvous::addressFor(const std::u16string& className,
                                            const std::u16string& title) const {
     Address address;
     address.socket.sun_family = AF_UNIX;
-    if (folder.empty() || !socketFitsIn(folder))
+    if (folder.empty() || !socketFitsIn(folder)) {
         return address;
+    }
     address.file = folder + "/" + kSocketPrefix + windowKey(className, title) + kSocketSuffix;
     std::memcpy(address.socket.sun_path, address.file.c_str(), address.file.size() + 1);
     address.length =
@@ -165,8 +175,9 @@ int Rendezvous::connectTo(const Address& address) const {
         return -1;
     }
     int descriptor = newSocket();
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return -1;
+    }
     bool connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address.socket),
                              address.length) == 0;
     if (!connected || !peerIsThisUser(descriptor)) {
@@ -184,8 +195,9 @@ int Rendezvous::connectWithPatience(const Address& address) const {
     for (int attempt = 1;; ++attempt) {
         int descriptor = connectTo(address);
         if (descriptor >= 0 || (errno != ECONNREFUSED && errno != EAGAIN) ||
-            attempt == kConnectAttempts)
+            attempt == kConnectAttempts) {
             return descriptor;
+        }
         usleep(kConnectRetryMicroseconds);
     }
 }
@@ -197,8 +209,9 @@ bool Rendezvous::answersFor(const Address& address) const {
 
 bool Rendezvous::listenOn(const Address& address) {
     int descriptor = newSocket();
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return false;
+    }
     auto bindAndListen = [&] {
         return bind(descriptor, reinterpret_cast<const sockaddr*>(&address.socket),
                     address.length) == 0 &&
@@ -214,8 +227,9 @@ bool Rendezvous::listenOn(const Address& address) {
         } else if (errno == ECONNREFUSED) {
             struct stat status {};
             if (lstat(address.file.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-                status.st_uid == getuid() && unlink(address.file.c_str()) == 0)
+                status.st_uid == getuid() && unlink(address.file.c_str()) == 0) {
                 listening = bindAndListen();
+            }
         }
     }
     if (!listening) {
@@ -236,22 +250,26 @@ Rendezvous::Claim Rendezvous::claimUnlocked(const Address& address) {
         close(owner);
         return Claim::Theirs;
     }
-    if (listenOn(address))
+    if (listenOn(address)) {
         return Claim::Ours;
+    }
     // The name is taken, by an owner that may not listen yet.
     owner = connectWithPatience(address);
-    if (owner < 0)
+    if (owner < 0) {
         return Claim::Failed;
+    }
     close(owner);
     return Claim::Theirs;
 }
 
 Rendezvous::Claim Rendezvous::claim(const std::u16string& className, const std::u16string& title) {
     Address address = addressFor(className, title);
-    if (address.length == 0)
+    if (address.length == 0) {
         return Claim::Failed;
-    if (answersFor(address))
+    }
+    if (answersFor(address)) {
         return Claim::Ours;
+    }
     ClaimLock lock(address.file);
     return claimUnlocked(address);
 }
@@ -262,8 +280,9 @@ bool Rendezvous::publish(const std::u16string& className, const std::u16string& 
 
 bool Rendezvous::find(const std::u16string& className, const std::u16string& title) const {
     int descriptor = connectWithPatience(addressFor(className, title));
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return false;
+    }
     close(descriptor);
     return true;
 }
@@ -271,8 +290,9 @@ bool Rendezvous::find(const std::u16string& className, const std::u16string& tit
 bool Rendezvous::askToComeForward(const std::u16string& className,
                                   const std::u16string& title) const {
     int descriptor = connectWithPatience(addressFor(className, title));
-    if (descriptor < 0)
+    if (descriptor < 0) {
         return false;
+    }
     bool sent = send(descriptor, &kComeForward, 1, MSG_NOSIGNAL) == 1;
     close(descriptor);
     return sent;
@@ -282,12 +302,14 @@ void Rendezvous::acceptWaiting() {
     for (int listener : listeners) {
         for (;;) {
             int caller = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-            if (caller < 0)
+            if (caller < 0) {
                 break;
-            if (callers.size() >= kMostCallers || !peerIsThisUser(caller))
+            }
+            if (callers.size() >= kMostCallers || !peerIsThisUser(caller)) {
                 close(caller);
-            else
+            } else {
                 callers.push_back(caller);
+            }
         }
     }
 }
@@ -298,8 +320,10 @@ bool Rendezvous::takeComeForwardRequests() {
     for (std::size_t i = 0; i < callers.size();) {
         char request[16];
         ssize_t got = recv(callers[i], request, sizeof request, 0);
-        if (got > 0 && std::memchr(request, kComeForward, static_cast<std::size_t>(got)) != nullptr)
+        if (got > 0 &&
+            std::memchr(request, kComeForward, static_cast<std::size_t>(got)) != nullptr) {
             asked = true;
+        }
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
             ++i; // still connected, nothing sent yet
             continue;

@@ -94,20 +94,22 @@ struct WindowedRun {
 
 std::unique_ptr<WindowedRun> run;
 
-// --- presenting -------------------------------------------------------------------------------
+// --- presenting ----------------------------------------------------------------------------------
 
 void setWindowIcon() {
     IconImage icon;
-    if (loadProgramIcon(kProgramIcon, icon))
+    if (loadProgramIcon(kProgramIcon, icon)) {
         run->presenter.setIcon(icon);
+    }
 }
 
 // The window appears with the program's first idle moment, so a second copy that only finds the
 // first one and ends never shows anything. Without it the run cannot be played: it ends with an
 // error rather than running on unseen.
 void ensureWindow() {
-    if (run->presenter.isOpen())
+    if (run->presenter.isOpen()) {
         return;
+    }
     std::string error;
     if (!run->presenter.open(run->options->scale, error)) {
         std::fprintf(stderr, "emulator: cannot open a window: %s\n", error.c_str());
@@ -131,8 +133,9 @@ ChromeState chromeState() {
 
 void drawChromeIfChanged() {
     ChromeState state = chromeState();
-    if (!state.sameAs(run->drawnChrome))
+    if (!state.sameAs(run->drawnChrome)) {
         drawChrome(machine::screen());
+    }
     run->presenter.setTitle(state.title);
     run->drawnChrome = std::move(state);
 }
@@ -140,8 +143,9 @@ void drawChromeIfChanged() {
 void presentIfDue() {
     std::int64_t now = machine::nowMicroseconds();
     bool shaking = run->shake.active(now);
-    if (now - run->lastPresent < kPresentMicroseconds)
+    if (now - run->lastPresent < kPresentMicroseconds) {
         return;
+    }
     ensureWindow();
     run->lastPresent = now;
     drawChromeIfChanged();
@@ -150,16 +154,18 @@ void presentIfDue() {
     run->presenter.present(shake);
 }
 
-// --- the accelerometer ------------------------------------------------------------------------
+// --- the accelerometer ---------------------------------------------------------------------------
 
 void updateTilt() {
     handset::DeviceProfile& profile = handset::deviceProfile();
-    if (!profile.hasAccelerometer)
+    if (!profile.hasAccelerometer) {
         return;
+    }
     Vector3 screenFrame{};
     if (run->options->mouseTilt) {
-        if (!run->pointerKnown)
+        if (!run->pointerKnown) {
             return;
+        }
         const machine::Screen& shown = machine::screen();
         float pivotX = 0, pivotY = 0;
         aimPivot(0, coredll::kTaskbarHeight, shown.width, shown.height - coredll::kMenuBarHeight,
@@ -168,38 +174,43 @@ void updateTilt() {
                                          static_cast<float>(run->pointerY));
     } else {
         float reading[3];
-        if (!run->gamepad.readAccelerometer(reading))
+        if (!run->gamepad.readAccelerometer(reading)) {
             return;
+        }
         screenFrame = screenFrameFromPad(reading);
     }
     Vector3 device = deviceFrameFromScreenFrame(screenFrame, coredll::displayRotation());
     profile.accelerometerVector = {device.x, device.y, device.z};
 }
 
-// --- input --------------------------------------------------------------------------------------
+// --- input ---------------------------------------------------------------------------------------
 
 void setActive(bool active) {
-    if (run->active == active)
+    if (run->active == active) {
         return;
+    }
     run->active = active;
     coredll::setActive(active);
 }
 
 void closeProgram() {
-    if (coredll::mainWindowDestroyed())
+    if (coredll::mainWindowDestroyed()) {
         return;
+    }
     coredll::closeMainWindow();
 }
 
 void handleKey(const SDL_KeyboardEvent& key) {
     if (key.keysym.scancode == SDL_SCANCODE_F5) {
-        if (!key.repeat)
+        if (!key.repeat) {
             coredll::rotateDisplay((coredll::displayRotation() + 90) % 360);
+        }
         return;
     }
     DeviceKey device = keyWithUsbUsage(key.keysym.scancode); // SDL's scan codes are USB usages
-    if (device.virtualKey != 0)
+    if (device.virtualKey != 0) {
         coredll::pressKey(device.virtualKey, device.scanCode, (key.keysym.mod & KMOD_CTRL) != 0);
+    }
 }
 
 // SDL counts the notches positive away from the user, unless the system flips the wheel.
@@ -220,15 +231,17 @@ void trackPointer(int windowX, int windowY) {
 // The pad's A button is the action key, the left and right of its direction pad are the arrow keys.
 void handlePadButton(const SDL_ControllerButtonEvent& button) {
     SDL_Scancode key = SDL_SCANCODE_UNKNOWN;
-    if (button.button == SDL_CONTROLLER_BUTTON_A)
+    if (button.button == SDL_CONTROLLER_BUTTON_A) {
         key = SDL_SCANCODE_RETURN;
-    else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+    } else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) {
         key = SDL_SCANCODE_LEFT;
-    else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+    } else if (button.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) {
         key = SDL_SCANCODE_RIGHT;
+    }
     DeviceKey device = keyWithUsbUsage(key);
-    if (device.virtualKey != 0)
+    if (device.virtualKey != 0) {
         coredll::pressKey(device.virtualKey, device.scanCode);
+    }
 }
 
 void handleWindowEvent(const SDL_WindowEvent& window) {
@@ -266,8 +279,9 @@ void handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT) {
             int x = 0, y = 0;
-            if (run->presenter.screenPointAt(event.button.x, event.button.y, &x, &y))
+            if (run->presenter.screenPointAt(event.button.x, event.button.y, &x, &y)) {
                 coredll::tapScreen(x, y);
+            }
         }
         break;
     case SDL_MOUSEMOTION:
@@ -288,13 +302,13 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
-// --- the run's timeline (script, screenshots, --frames) ----------------------------------------
+// --- the run's timeline (script, screenshots, --frames) ------------------------------------------
 
 void performDueActions() {
     emulator::performDueActions(run->timeline, *run->options, closeProgram);
 }
 
-// --- idling -------------------------------------------------------------------------------------
+// --- idling --------------------------------------------------------------------------------------
 
 // Presents when due, waits for the next host event until the deadline (never spinning), then
 // handles every event that is queued and whatever else is due. True when the program has
@@ -311,20 +325,24 @@ bool serviceUntil(std::int64_t deadline) {
         arrived = SDL_WaitEventTimeout(&event,
                                        static_cast<int>(std::min<std::int64_t>(coarse, 1000))) != 0;
     } else {
-        if (microseconds > 0)
+        if (microseconds > 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        }
         arrived = SDL_PollEvent(&event) != 0;
     }
     if (arrived) {
         handleEvent(event);
-        while (SDL_PollEvent(&event) != 0)
+        while (SDL_PollEvent(&event) != 0) {
             handleEvent(event);
+        }
     }
-    if (run->rendezvous.takeComeForwardRequests())
+    if (run->rendezvous.takeComeForwardRequests()) {
         run->presenter.raise();
+    }
     const bool closing = takeCloseSignal();
-    if (closing)
+    if (closing) {
         closeProgram();
+    }
     updateTilt();
     const Timeline::Action* pending = run->timeline.next();
     performDueActions();
@@ -342,10 +360,12 @@ void waitOnCpuUntil(std::int64_t time) {
 std::int64_t untilNextDeadline() {
     std::int64_t now = machine::nowMicroseconds();
     std::int64_t wait = kLongestWaitMicroseconds;
-    if (const Timeline::Action* next = run->timeline.next())
+    if (const Timeline::Action* next = run->timeline.next()) {
         wait = std::min(wait, next->time - now);
-    if (run->shake.active(now))
+    }
+    if (run->shake.active(now)) {
         wait = std::min(wait, kPresentMicroseconds);
+    }
     return wait;
 }
 
@@ -369,8 +389,9 @@ void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
         while (!(something = serviceUntil(nextDeadline(rise))) &&
                machine::nowMicroseconds() < rise) {
         }
-        if (!something)
+        if (!something) {
             waitOnCpuUntil(wake);
+        }
         return;
     }
     const std::int64_t deadline = now + static_cast<std::int64_t>(milliseconds) * 1000;
@@ -379,15 +400,17 @@ void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
     } while (machine::nowMicroseconds() < deadline);
 }
 
-// --- device hooks -------------------------------------------------------------------------------
+// --- device hooks --------------------------------------------------------------------------------
 
 void playNotes(const SmiHapticsNote* notes, std::uint32_t count) {
     std::uint32_t duration = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i) {
         duration = std::min<std::uint32_t>(duration + notes[i].durationMs, 10000);
+    }
     std::uint8_t strength = count > 0 ? notes[0].strength : 0;
-    if (!run->gamepad.rumble(strength, duration))
+    if (!run->gamepad.rumble(strength, duration)) {
         run->shake.start(machine::nowMicroseconds());
+    }
 }
 
 void turnLedOn(std::uint32_t, const SmiLedPattern& pattern) {
@@ -423,11 +446,12 @@ void bringWindowForward(const std::u16string& className, const std::u16string& t
 
 void setUpDevice(const Options& options) {
     handset::DeviceProfile& profile = handset::deviceProfile();
-    if (!options.accelerometerRefused && (options.mouseTilt || run->gamepad.hasAccelerometer()))
+    if (!options.accelerometerRefused && (options.mouseTilt || run->gamepad.hasAccelerometer())) {
         profile.hasAccelerometer = true;
+    }
 }
 
-// --- the contract -------------------------------------------------------------------------------
+// --- the contract --------------------------------------------------------------------------------
 
 bool named(const char* variable) {
     const char* value = std::getenv(variable);
@@ -437,8 +461,9 @@ bool named(const char* variable) {
 // Only the desktop's own window systems count: SDL would otherwise fall back to drivers that show
 // nothing on the desktop (off-screen, the console's frame buffer).
 bool openDisplay() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); // the emulator closes the program on signals
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         const char* drivers =
@@ -490,8 +515,9 @@ void wakeOnTime() {
 void reportLostDisplay(const char* displayName) {
     std::fprintf(stderr, "emulator: lost the connection to the display %s; the run ends\n",
                  displayName);
-    if (run)
+    if (run) {
         run->rendezvous.withdraw();
+    }
     machine::closeTraceFile();
 }
 
@@ -501,15 +527,17 @@ bool start(const Options& options, std::string& error) {
         return false;
     }
     error = sdl::Presenter::sizeProblem(options.scale);
-    if (!error.empty())
+    if (!error.empty()) {
         return false; // refused like any value that does not fit, before the program starts
+    }
     machine::setClockMode(machine::ClockMode::Real);
     machine::resetClock();
     wakeOnTime();
     run = std::make_unique<WindowedRun>(options);
     sdl::endRunWhenDisplayIsLost(reportLostDisplay);
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         run->gamepad.openFirst();
+    }
     setUpDevice(options);
     return true;
 }

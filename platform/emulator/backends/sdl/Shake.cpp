@@ -16,8 +16,9 @@ bool Shake::active(std::int64_t now) const {
 }
 
 int Shake::offset(std::int64_t now, int amplitude) const {
-    if (!active(now))
+    if (!active(now)) {
         return 0;
+    }
     std::int64_t elapsed = now - startedAt;
     std::int64_t left = kDurationMicroseconds - elapsed;
     std::int64_t size = static_cast<std::int64_t>(amplitude) * left / kDurationMicroseconds + 1;

@@ -34,23 +34,26 @@ void queueKey(DeviceKey key, bool control) {
 
 void queueTap(double cssX, double cssY) {
     PageInput input{PageInput::Kind::Tap};
-    if (vantrel_page_screen_point(cssX, cssY, &input.x, &input.y))
+    if (vantrel_page_screen_point(cssX, cssY, &input.x, &input.y)) {
         push(input);
+    }
 }
 
 // Keys the handheld has are taken from the page (no scrolling, no browser shortcut); others are
 // left to the browser.
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void*) {
     DeviceKey key = keyWithPageCode(event->code);
-    if (key.virtualKey == 0)
+    if (key.virtualKey == 0) {
         return EM_FALSE;
+    }
     queueKey(key, event->ctrlKey != 0);
     return EM_TRUE;
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* event, void*) {
-    if (event->button != 0)
+    if (event->button != 0) {
         return EM_FALSE;
+    }
     queueTap(event->targetX, event->targetY);
     return EM_TRUE;
 }
@@ -59,10 +62,11 @@ void queueFinger(PageInput::Kind kind, const EmscriptenTouchPoint& touch, bool c
     PageInput input{kind};
     input.cancelled = cancelled;
     bool onScreen = vantrel_page_screen_point(touch.targetX, touch.targetY, &input.x, &input.y);
-    if (onScreen || kind != PageInput::Kind::FingerDown)
+    if (onScreen || kind != PageInput::Kind::FingerDown) {
         push(input);
-    else
+    } else {
         following = false;
+    }
 }
 
 // Taken, so the browser neither scrolls nor zooms nor sends the mouse events of a tap after it.
@@ -70,8 +74,9 @@ void queueFinger(PageInput::Kind kind, const EmscriptenTouchPoint& touch, bool c
 EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
-        if (!touch.isChanged)
+        if (!touch.isChanged) {
             continue;
+        }
         if (following) {
             queueTap(touch.targetX, touch.targetY);
             continue;
@@ -86,8 +91,9 @@ EM_BOOL onTouchStart(int, const EmscriptenTouchEvent* event, void*) {
 EM_BOOL onTouchMove(int, const EmscriptenTouchEvent* event, void*) {
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& touch = event->touches[i];
-        if (following && touch.isChanged && touch.identifier == followed)
+        if (following && touch.isChanged && touch.identifier == followed) {
             queueFinger(PageInput::Kind::FingerMove, touch, false);
+        }
     }
     return EM_TRUE;
 }
@@ -104,8 +110,9 @@ EM_BOOL onTouchEnd(int type, const EmscriptenTouchEvent* event, void*) {
 }
 
 EM_BOOL onWheel(int, const EmscriptenWheelEvent* event, void*) {
-    if (event->deltaY == 0)
+    if (event->deltaY == 0) {
         return EM_FALSE;
+    }
     PageInput input{PageInput::Kind::Wheel};
     input.wheelUp = event->deltaY < 0;
     push(input);
@@ -145,20 +152,23 @@ void listenToPage() {
 // The pad's A button is the action key, the left and right of its direction pad the arrow keys;
 // each press counts once.
 void pollGamepads() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) {
         return;
+    }
     EmscriptenGamepadEvent pad{};
     bool found = false;
-    for (int i = 0, count = emscripten_get_num_gamepads(); i < count && !found; ++i)
+    for (int i = 0, count = emscripten_get_num_gamepads(); i < count && !found; ++i) {
         found =
             emscripten_get_gamepad_status(i, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected;
+    }
     constexpr int kButtons[3] = {kPadButtonA, kPadLeft, kPadRight};
     const DeviceKey keys[3] = {keyWithPageCode("Enter"), keyWithPageCode("ArrowLeft"),
                                keyWithPageCode("ArrowRight")};
     for (int b = 0; b < 3; ++b) {
         bool down = found && kButtons[b] < pad.numButtons && pad.digitalButton[kButtons[b]];
-        if (down && !padPressed[b])
+        if (down && !padPressed[b]) {
             queueKey(keys[b], false);
+        }
         padPressed[b] = down;
     }
 }

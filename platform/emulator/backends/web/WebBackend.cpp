@@ -56,7 +56,7 @@ struct PageRun {
 
 PageRun* run = nullptr;
 
-// --- presenting ---------------------------------------------------------------------------------
+// --- presenting ----------------------------------------------------------------------------------
 
 // Shows the parts of the screen given as left, top, right, bottom quadruples.
 void showParts(const std::vector<int>& ltrb) {
@@ -80,26 +80,30 @@ void present() {
 // Only the parts that changed are drawn; nothing when the picture has not changed, nor while
 // the page is hidden.
 void presentIfChanged() {
-    if (!run->active)
+    if (!run->active) {
         return;
+    }
     drawChrome(machine::screen());
     const std::vector<machine::ScreenRect>& parts = run->shown.takeChanges(machine::screen());
-    if (parts.empty())
+    if (parts.empty()) {
         return;
+    }
     std::vector<int> ltrb;
-    for (const machine::ScreenRect& part : parts)
+    for (const machine::ScreenRect& part : parts) {
         ltrb.insert(ltrb.end(), {part.left, part.top, part.right, part.bottom});
+    }
     showParts(ltrb);
 }
 
-// --- input --------------------------------------------------------------------------------------
+// --- input ---------------------------------------------------------------------------------------
 
 // The page reports its motion in the device's frame; like a pad's reading it is taken in the frame
 // of the screen as the user sees it, where only the roll steers, and handed back in the device's.
 void applyMotion(const float metresPerSecondSquared[3]) {
     handset::DeviceProfile& profile = handset::deviceProfile();
-    if (!profile.hasAccelerometer || run->touch.dragging())
+    if (!profile.hasAccelerometer || run->touch.dragging()) {
         return;
+    }
     run->fingerAims = false;
     run->motionArrived = true;
     int rotation = coredll::displayRotation();
@@ -112,8 +116,9 @@ void applyMotion(const float metresPerSecondSquared[3]) {
 
 // A dragging finger aims from the pivot towards itself, as the desktop's mouse tilt does.
 void aimAtFinger() {
-    if (!run->touch.dragging())
+    if (!run->touch.dragging()) {
         return;
+    }
     run->fingerAims = true;
     const RECT area = coredll::workArea();
     float pivotX = 0, pivotY = 0;
@@ -126,8 +131,9 @@ void aimAtFinger() {
 
 // Without a source the sensor has no reading: the aim then stays, and keys steer.
 void updateReading() {
-    if (!vantrel_page_tilt_on())
+    if (!vantrel_page_tilt_on()) {
         run->motionArrived = false;
+    }
     handset::deviceProfile().accelerometerReading = run->fingerAims || run->motionArrived;
 }
 
@@ -140,8 +146,9 @@ bool onPlayfield(int x, int y) {
 }
 
 void setActive(bool active) {
-    if (run->active == active)
+    if (run->active == active) {
         return;
+    }
     run->active = active;
     coredll::setActive(active);
 }
@@ -157,8 +164,9 @@ void deliver(const web::PageInput& input) {
         coredll::tapScreen(input.x, input.y);
         break;
     case Kind::FingerDown:
-        if (!run->touch.press(input.x, input.y, onPlayfield(input.x, input.y)))
+        if (!run->touch.press(input.x, input.y, onPlayfield(input.x, input.y))) {
             coredll::tapScreen(input.x, input.y);
+        }
         break;
     case Kind::FingerMove:
         run->touch.move(input.x, input.y);
@@ -168,8 +176,9 @@ void deliver(const web::PageInput& input) {
         int x = 0, y = 0;
         run->touch.move(input.x, input.y);
         aimAtFinger();
-        if (run->touch.release(input.cancelled, &x, &y))
+        if (run->touch.release(input.cancelled, &x, &y)) {
             coredll::tapScreen(x, y);
+        }
         break;
     }
     case Kind::Wheel:
@@ -187,8 +196,9 @@ void deliver(const web::PageInput& input) {
 // A turn of the page is a turn of the device.
 void followOrientation() {
     int rotation = vantrel_page_orientation();
-    if (rotation == run->rotation)
+    if (rotation == run->rotation) {
         return;
+    }
     run->rotation = rotation;
     coredll::rotateDisplay(rotation);
 }
@@ -203,8 +213,9 @@ bool deliverInput() {
     bool any = orientationChanged();
     followOrientation();
     std::vector<web::PageInput> inputs = web::takeInput();
-    for (const web::PageInput& input : inputs)
+    for (const web::PageInput& input : inputs) {
         deliver(input);
+    }
     updateReading();
     return any || !inputs.empty();
 }
@@ -214,14 +225,14 @@ bool inputWaiting() {
     return web::inputWaiting() || orientationChanged();
 }
 
-// --- idling on the page's clock
-// -------------------------------------------------------------------
+// --- idling on the page's clock ------------------------------------------------------------------
 
 // Waits on the page until the time (on the clock), or until the page's input arrives.
 void waitUntil(std::int64_t time, bool forInput) {
     std::int64_t left = time - machine::nowMicroseconds();
-    if (left > 0)
+    if (left > 0) {
         vantrel_page_wait(static_cast<double>(left), forInput ? 1 : 0);
+    }
 }
 
 // The program's Sleep(0) yields until its next frame is due (the pacer learns when from its
@@ -231,8 +242,9 @@ void idleInRealTime(coredll::IdleReason reason, DWORD milliseconds) {
     presentIfChanged();
     const std::int64_t now = machine::nowMicroseconds();
     if (reason == coredll::IdleReason::WaitMessage) {
-        if (!inputWaiting())
+        if (!inputWaiting()) {
             waitUntil(now + kLongestWaitMicroseconds, true);
+        }
     } else if (milliseconds == 0) {
         waitUntil(run->pacer.wakeTime(coredll::takeCounterReads(), now), false);
     } else {
@@ -241,16 +253,16 @@ void idleInRealTime(coredll::IdleReason reason, DWORD milliseconds) {
     deliverInput();
 }
 
-// --- idling on the stepped clock
-// ------------------------------------------------------------------
+// --- idling on the stepped clock -----------------------------------------------------------------
 
 std::int64_t allowedUntil() {
     return static_cast<std::int64_t>(vantrel_page_allowed_until());
 }
 
 void advanceTo(std::int64_t time) {
-    if (time > machine::nowMicroseconds())
+    if (time > machine::nowMicroseconds()) {
         machine::advanceVirtualClock(time - machine::nowMicroseconds());
+    }
 }
 
 // Waits where a headless run would take the script's next step: once the idle moment reaches the
@@ -276,25 +288,26 @@ void idleStepped(coredll::IdleReason reason, DWORD milliseconds) {
 }
 
 void onIdle(coredll::IdleReason reason, DWORD milliseconds) {
-    if (run->stepped)
+    if (run->stepped) {
         idleStepped(reason, milliseconds);
-    else
+    } else {
         idleInRealTime(reason, milliseconds);
+    }
 }
 
-// --- device hooks
-// ---------------------------------------------------------------------------------
+// --- device hooks --------------------------------------------------------------------------------
 
 void playNotes(const SmiHapticsNote* notes, std::uint32_t count) {
     std::uint32_t duration = 0;
-    for (std::uint32_t i = 0; i < count; ++i)
+    for (std::uint32_t i = 0; i < count; ++i) {
         duration = std::min<std::uint32_t>(duration + notes[i].durationMs, 10000);
-    if (duration > 0)
+    }
+    if (duration > 0) {
         emscripten_vibrate(static_cast<int>(duration));
+    }
 }
 
-// --- the contract
-// ---------------------------------------------------------------------------------
+// --- the contract --------------------------------------------------------------------------------
 
 bool available() {
     return vantrel_page_open() != 0;

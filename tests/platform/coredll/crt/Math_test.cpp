@@ -30,8 +30,9 @@ DoubleDouble sinSeries(DoubleDouble r) {
     for (int n = 1; n < kMostTerms; ++n) {
         term = -(term * square) / DoubleDouble{(2.0 * n) * (2.0 * n + 1.0), 0.0};
         sum = sum + term;
-        if (magnitude(term.hi) <= kNegligible * magnitude(sum.hi))
+        if (magnitude(term.hi) <= kNegligible * magnitude(sum.hi)) {
             break;
+        }
     }
     return sum;
 }
@@ -41,20 +42,23 @@ DoubleDouble cosSeries(DoubleDouble r) {
     for (int n = 1; n < kMostTerms; ++n) {
         term = -(term * square) / DoubleDouble{(2.0 * n - 1.0) * (2.0 * n), 0.0};
         sum = sum + term;
-        if (magnitude(term.hi) <= kNegligible)
+        if (magnitude(term.hi) <= kNegligible) {
             break;
+        }
     }
     return sum;
 }
 
 // sin (cosine false) or cos (cosine true) of a finite x; NaN and infinities are the product's.
 double sineOrCosine(double x, bool cosine) {
-    if (x == 0.0 && !cosine)
+    if (x == 0.0 && !cosine) {
         return x;
+    }
     int quadrant = 0;
     DoubleDouble r = coredll::reduce(x, quadrant);
-    if (cosine)
+    if (cosine) {
         quadrant = (quadrant + 1) % 4;
+    }
     DoubleDouble value = quadrant % 2 == 0 ? sinSeries(r) : cosSeries(r);
     return quadrant >= 2 ? -(value.hi + value.lo) : value.hi + value.lo;
 }
@@ -62,15 +66,17 @@ double sineOrCosine(double x, bool cosine) {
 DoubleDouble atanOfUnitRange(DoubleDouble t) {
     constexpr int kHalvings = 3;
     DoubleDouble one{1.0, 0.0};
-    for (int i = 0; i < kHalvings; ++i)
+    for (int i = 0; i < kHalvings; ++i) {
         t = t / (one + coredll::squareRoot(one + t * t));
+    }
     DoubleDouble square = t * t, power = t, sum = t;
     for (int n = 1; n < kMostTerms; ++n) {
         power = -(power * square);
         DoubleDouble term = power / DoubleDouble{2.0 * n + 1.0, 0.0};
         sum = sum + term;
-        if (magnitude(term.hi) <= kNegligible * magnitude(sum.hi))
+        if (magnitude(term.hi) <= kNegligible * magnitude(sum.hi)) {
             break;
+        }
     }
     return sum * DoubleDouble{static_cast<double>(1 << kHalvings), 0.0};
 }
@@ -127,15 +133,17 @@ TEST(Math, RoundsCorrectlyOverTheGamesAnglesAndBeyond) {
             std::uint32_t bits = static_cast<std::uint32_t>(random());
             float any = 0;
             std::memcpy(&any, &bits, sizeof any);
-            if (!std::isfinite(any))
+            if (!std::isfinite(any)) {
                 continue;
+            }
             double angle = std::fmod(any, 1.3963f);
             double wide = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
                                      static_cast<int>(random() % 60) - 20);
             for (double x : {angle, static_cast<double>(any), wide}) {
                 double expected = roundedReference(f.reference, x);
-                if (std::isnan(expected) || std::fabs(x) >= f.largest)
+                if (std::isnan(expected) || std::fabs(x) >= f.largest) {
                     continue;
+                }
                 ++checked;
                 ASSERT_EQ(f.function(x), expected) << f.name << "(" << std::hexfloat << x << ")";
             }
@@ -210,8 +218,9 @@ TEST(Math, GivesTheSeriesReferencesBitsOverMillionsOfArguments) {
     for (const auto& [name, next] : kRatioSources) {
         for (int i = 0; i < kArgumentsPerSource; ++i) {
             double x = next(random);
-            if (std::fabs(x) < 0x1p-27 || !std::isfinite(x))
+            if (std::fabs(x) < 0x1p-27 || !std::isfinite(x)) {
                 continue; // atan returns these before any series
+            }
             ASSERT_EQ(bitsOf(std::atan(x)), bitsOf(reference::atan(x)))
                 << name << " atan " << std::hexfloat << x;
         }

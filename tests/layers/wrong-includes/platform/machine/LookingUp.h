@@ -1,3 +1,3 @@
 // The machine looking up at the API it serves.
-#include <windows.h>
 #include "machine/Clock.h"
+#include <windows.h>

@@ -30,8 +30,9 @@ std::string output(const std::string& command) {
     std::string text;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
             text += buffer;
+        }
         pclose(pipe);
     }
     return text;
@@ -44,8 +45,9 @@ void xdotool(const std::string& arguments) {
 // The emulator writes the screenshot when its frame has passed; wait until it reads back whole.
 bool waitForScreenshot(const std::string& path, testing_support::Image& image, Process& game) {
     for (auto end = Clock::now() + kPatience; Clock::now() < end && game.running();) {
-        if (testing_support::readPng(path, image) && image.width == 240 && image.height == 320)
+        if (testing_support::readPng(path, image) && image.width == 240 && image.height == 320) {
             return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return testing_support::readPng(path, image);
@@ -77,8 +79,9 @@ Box differences(const testing_support::Image& a, const testing_support::Image& b
 std::string gameWindow() {
     for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
         std::string window = output("xdotool search --name '^Vantrel$' 2>/dev/null");
-        if (!window.empty())
+        if (!window.empty()) {
             return window.substr(0, window.find('\n'));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return {};
@@ -222,8 +225,9 @@ TEST_F(RealWindow, OfCopiesStartedTogetherExactlyOnePlaysAndTheOthersSaySo) {
         };
         // The others end by themselves; a second player would run on.
         for (auto end = Clock::now() + std::chrono::seconds(10);
-             stillRunning() > 1 && Clock::now() < end;)
+             stillRunning() > 1 && Clock::now() < end;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         ASSERT_EQ(stillRunning(), 1) << "round " << round;
         for (int i = 0; i < kCopies; ++i) {
             if (copies[i]->running()) {

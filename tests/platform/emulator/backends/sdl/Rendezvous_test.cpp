@@ -41,8 +41,9 @@ std::u16string uniqueClass(const char* what) {
 class RendezvousPlaces : public testing::TestWithParam<bool> {
   protected:
     void SetUp() override {
-        if (!GetParam())
+        if (!GetParam()) {
             return;
+        }
         const std::string shared = temp.file("shared");
         ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
         ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
@@ -90,8 +91,9 @@ TEST_P(RendezvousPlaces, OfClaimsMadeTogetherExactlyOneWins) {
     for (int round = 0; round < 20; ++round) {
         const std::u16string className = uniqueClass(("race" + std::to_string(round)).c_str());
         std::vector<std::unique_ptr<Rendezvous>> places;
-        for (int i = 0; i < kClaimants; ++i)
+        for (int i = 0; i < kClaimants; ++i) {
             places.push_back(std::make_unique<Rendezvous>(folder()));
+        }
         std::vector<Rendezvous::Claim> claims(kClaimants, Rendezvous::Claim::Failed);
         std::atomic<int> ready{0};
         std::vector<std::thread> threads;
@@ -103,8 +105,9 @@ TEST_P(RendezvousPlaces, OfClaimsMadeTogetherExactlyOneWins) {
                 claims[i] = places[i]->claim(className, u"Vantrel");
             });
         }
-        for (std::thread& thread : threads)
+        for (std::thread& thread : threads) {
             thread.join();
+        }
         EXPECT_EQ(std::count(claims.begin(), claims.end(), Rendezvous::Claim::Ours), 1)
             << "round " << round;
         EXPECT_EQ(std::count(claims.begin(), claims.end(), Rendezvous::Claim::Theirs),
@@ -130,8 +133,9 @@ std::string socketFileIn(const std::string& folder) {
     if (DIR* dir = opendir(folder.c_str())) {
         while (dirent* entry = readdir(dir)) {
             std::string name = entry->d_name;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0)
+            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".sock") == 0) {
                 found = folder + "/" + name;
+            }
         }
         closedir(dir);
     }
@@ -199,8 +203,9 @@ TEST(Rendezvous, RuntimeFolderMustBePrivateToThisUser) {
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(emulator::sdl::privateRuntimeFolder(), fallback);
 
-    if (saved)
+    if (saved) {
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+    }
 }
 
 int modeOf(const std::string& path) {
@@ -254,13 +259,15 @@ TEST(Rendezvous, OwnFolderIsUsedOnlyWhereNoOneElseCanHaveMadeOrReplaceIt) {
          false, true},
     };
     for (const Case& c : cases) {
-        if (c.needsStranger && !strangers)
+        if (c.needsStranger && !strangers) {
             continue; // only root can give a file to another user
+        }
         testing_support::TemporaryFolder temp;
         const std::string parent = temp.file("shared");
         const std::string own = parent + "/handheld-" + std::to_string(me);
-        if (c.parentMode >= 0)
+        if (c.parentMode >= 0) {
             makeFolder(parent, static_cast<mode_t>(c.parentMode), c.parentOwner);
+        }
         c.taken(own);
         const std::string folder = ownFolderIn(parent);
         EXPECT_EQ(folder, c.used ? own : "") << c.what;
@@ -345,13 +352,16 @@ TEST(Rendezvous, AStrangersFolderInThePlayersPlaceIsNeverUsed) {
 
         const std::string wrong = testing_support::asPlayer(place.scratch, [&]() -> std::string {
             const std::string folder = ownFolderIn(place.shared);
-            if (!folder.empty())
+            if (!folder.empty()) {
                 return "took '" + folder + "' for its own";
+            }
             Rendezvous copy(folder);
-            if (copy.find(place.className, u"Vantrel"))
+            if (copy.find(place.className, u"Vantrel")) {
                 return "found a running copy";
-            if (copy.claim(place.className, u"Vantrel") != Rendezvous::Claim::Failed)
+            }
+            if (copy.claim(place.className, u"Vantrel") != Rendezvous::Claim::Failed) {
                 return "claimed the window in the stranger's place";
+            }
             return "";
         });
         EXPECT_EQ(wrong, "") << c.what;
@@ -370,8 +380,9 @@ std::vector<std::string> namedSocketsOfThisProcess() {
     for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
         std::error_code failed;
         const std::string target = fs::read_symlink(entry.path(), failed).string();
-        if (!failed && target.rfind("socket:[", 0) == 0)
+        if (!failed && target.rfind("socket:[", 0) == 0) {
             inodes.insert(target.substr(8, target.size() - 9));
+        }
     }
     std::vector<std::string> names;
     std::ifstream table("/proc/net/unix");
@@ -381,8 +392,9 @@ std::vector<std::string> namedSocketsOfThisProcess() {
         std::istringstream fields(line);
         std::string slot, references, protocol, flags, type, state, inode, name;
         fields >> slot >> references >> protocol >> flags >> type >> state >> inode >> name;
-        if (inodes.count(inode) != 0 && !name.empty())
+        if (inodes.count(inode) != 0 && !name.empty()) {
             names.push_back(name);
+        }
     }
     return names;
 }
@@ -404,22 +416,27 @@ TEST(Rendezvous, AStrangerCannotReachOrTakeThePlayersRunningCopy) {
         ownerWrong = testing_support::asPlayer(place.scratch, [&]() -> std::string {
             Rendezvous first(ownFolderIn(place.shared));
             std::string wrong;
-            if (!first.publish(place.className, u"Vantrel"))
+            if (!first.publish(place.className, u"Vantrel")) {
                 wrong = "could not publish";
+            }
             for (const std::string& name : namedSocketsOfThisProcess()) {
-                if (name.rfind(players + "/", 0) != 0)
+                if (name.rfind(players + "/", 0) != 0) {
                     wrong += " listens on '" + name + "', outside its own folder";
+                }
             }
             char signal = 'r';
-            if (write(ready[1], &signal, 1) != 1 || read(proceed[0], &signal, 1) != 1)
+            if (write(ready[1], &signal, 1) != 1 || read(proceed[0], &signal, 1) != 1) {
                 return "lost the test";
-            if (first.takeComeForwardRequests())
+            }
+            if (first.takeComeForwardRequests()) {
                 wrong += " was asked to come forward by the stranger";
+            }
             Rendezvous second(ownFolderIn(place.shared));
             if (second.claim(place.className, u"Vantrel") != Rendezvous::Claim::Theirs ||
                 !second.askToComeForward(place.className, u"Vantrel") ||
-                !first.takeComeForwardRequests())
+                !first.takeComeForwardRequests()) {
                 wrong += " was not found by the player's second copy";
+            }
             return wrong;
         });
         char signal = 'r';
@@ -434,25 +451,30 @@ TEST(Rendezvous, AStrangerCannotReachOrTakeThePlayersRunningCopy) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         (players + "/" + place.socketName).copy(address.sun_path, sizeof address.sun_path - 1);
-        if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        if (connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             wrong += " connected to the player's copy;";
+        }
         close(caller);
         Rendezvous intruder(players);
         if (intruder.find(place.className, u"Vantrel") ||
-            intruder.askToComeForward(place.className, u"Vantrel"))
+            intruder.askToComeForward(place.className, u"Vantrel")) {
             wrong += " reached the player's copy through its folder;";
-        if (intruder.claim(place.className, u"Vantrel") == Rendezvous::Claim::Ours)
+        }
+        if (intruder.claim(place.className, u"Vantrel") == Rendezvous::Claim::Ours) {
             wrong += " took the window's name in the player's folder;";
+        }
         // Its own copy, in its own folder, is its own business.
         Rendezvous own(ownFolderIn(place.shared));
-        if (own.claim(place.className, u"Vantrel") != Rendezvous::Claim::Ours)
+        if (own.claim(place.className, u"Vantrel") != Rendezvous::Claim::Ours) {
             wrong += " could not run its own copy;";
+        }
         return wrong;
     });
     ASSERT_EQ(write(proceed[1], &signal, 1), 1);
     owner.join();
-    for (int end : {ready[0], ready[1], proceed[0], proceed[1]})
+    for (int end : {ready[0], ready[1], proceed[0], proceed[1]}) {
         close(end);
+    }
     EXPECT_EQ(strangerWrong, "");
     EXPECT_EQ(ownerWrong, "");
 }
