@@ -115,15 +115,23 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     keepAwake(false);
     document.getElementById('ended').hidden = false;
   };
-  // A newer build's service worker, waiting in the background, takes over at this fresh start.
+  // A newer build's service worker takes over at this fresh start: one waiting in the background,
+  // or one still installing (still filling its cache), once it has installed. One that fails to
+  // install leaves the start to the build that runs.
   document.getElementById('restart').addEventListener('click', function () {
     var workers = navigator.serviceWorker;
     var reload = function () { location.reload(); };
     if (!workers) return reload();
     workers.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting) return reload();
+      var next = registration && (registration.waiting || registration.installing);
+      if (!next) return reload();
       workers.addEventListener('controllerchange', reload);
-      registration.waiting.postMessage('take-over');
+      var takeOver = function () {
+        if (next.state === 'installed') next.postMessage('take-over');
+        if (next.state === 'redundant') reload();
+      };
+      next.addEventListener('statechange', takeOver);
+      takeOver();
     }, reload);
   });
   if ('serviceWorker' in navigator && window.isSecureContext) {
