@@ -93,10 +93,7 @@ bool Presenter::ensureTexture() {
     if (texture != nullptr && shown.width == textureWidth && shown.height == textureHeight) {
         return true;
     }
-    if (texture != nullptr) {
-        SDL_DestroyTexture(texture);
-    }
-    texture = nullptr;
+    textureLost();
     textureWidth = shown.width;
     textureHeight = shown.height;
     uploaded.forget();
@@ -108,6 +105,14 @@ bool Presenter::ensureTexture() {
                                 shown.width, shown.height);
     needsRedraw = true;
     return texture != nullptr;
+}
+
+void Presenter::textureLost() {
+    if (texture != nullptr) {
+        SDL_DestroyTexture(texture);
+    }
+    texture = nullptr;
+    needsRedraw = true;
 }
 
 Placement Presenter::placement() const {

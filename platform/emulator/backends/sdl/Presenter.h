@@ -36,6 +36,8 @@ class Presenter {
     // changed; shows nothing when none did and the window needs no redraw.
     void present(int shakeX);
     void invalidate() { needsRedraw = true; }
+    // The renderer lost its textures (a device reset): the next present makes and fills a new one.
+    void textureLost();
     void raise();
 
     // The screen pixel under a window point (SDL's window coordinates); false on a bar.

@@ -273,6 +273,14 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         handleWindowEvent(event.window);
         break;
+    case SDL_RENDER_DEVICE_RESET:
+        run->presenter.textureLost();
+        run->lastPresent = -kPresentMicroseconds;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        run->presenter.invalidate();
+        run->lastPresent = -kPresentMicroseconds;
+        break;
     case SDL_KEYDOWN:
         handleKey(event.key);
         break;
