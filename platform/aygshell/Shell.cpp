@@ -46,7 +46,7 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
     }
     RECT area = coredll::workArea();
     if ((flags & SHIDIF_FULLSCREENNOMENUBAR) != 0) {
-        area.bottom += coredll::kMenuBarHeight;
+        area.bottom += coredll::menuBarHeight();
     }
     if ((flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) != 0) {
         coredll::setWindowBounds(info->hDlg, area);

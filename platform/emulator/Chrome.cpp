@@ -18,8 +18,17 @@ constexpr std::uint32_t kPanelColor = 0xFFFFFF;
 constexpr std::uint32_t kPanelEdgeColor = 0x808080;
 constexpr std::uint32_t kPanelTextColor = 0x000000;
 constexpr std::uint32_t kLedOffColor = 0x303030;
+// Sizes at 96 DPI; the screen scales them to its own.
+constexpr int kLine = 1;
 constexpr int kLedRadius = 5;
 constexpr int kIconSide = 32;
+constexpr int kTitleInset = 6;
+constexpr int kItemInset = 8;
+constexpr int kSeparatorInset = 5;
+constexpr int kBarTextSize = 13;
+constexpr int kButtonTextSize = 12;
+constexpr int kItemTextSize = 13;
+constexpr int kDialogTextSize = 12;
 
 void fillRect(machine::Screen& screen, const RECT& rect, std::uint32_t color) {
     int left = std::max<int>(rect.left, 0);
@@ -33,10 +42,11 @@ void fillRect(machine::Screen& screen, const RECT& rect, std::uint32_t color) {
 }
 
 void frameRect(machine::Screen& screen, const RECT& rect, std::uint32_t color) {
-    fillRect(screen, {rect.left, rect.top, rect.right, rect.top + 1}, color);
-    fillRect(screen, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
-    fillRect(screen, {rect.left, rect.top, rect.left + 1, rect.bottom}, color);
-    fillRect(screen, {rect.right - 1, rect.top, rect.right, rect.bottom}, color);
+    int line = screen.scaled(kLine);
+    fillRect(screen, {rect.left, rect.top, rect.right, rect.top + line}, color);
+    fillRect(screen, {rect.left, rect.bottom - line, rect.right, rect.bottom}, color);
+    fillRect(screen, {rect.left, rect.top, rect.left + line, rect.bottom}, color);
+    fillRect(screen, {rect.right - line, rect.top, rect.right, rect.bottom}, color);
 }
 
 void fillDisc(machine::Screen& screen, int centreX, int centreY, int radius, std::uint32_t color) {
@@ -68,34 +78,39 @@ std::uint32_t ledPixel(std::uint32_t colorRef) {
 }
 
 void drawTaskbar(machine::Screen& screen, const coredll::ChromeView& view) {
-    RECT bar = {0, 0, screen.width, coredll::kTaskbarHeight};
+    RECT bar = {0, 0, screen.width, coredll::taskbarHeight()};
+    int line = screen.scaled(kLine);
+    int ledRadius = screen.scaled(kLedRadius);
     fillRect(screen, bar, kBarColor);
-    fillRect(screen, {0, bar.bottom - 1, bar.right, bar.bottom}, kBarEdgeColor);
-    TextStyle title{13, true, kBarTextColor};
-    bar.right -= 4 * kLedRadius; // keep the title off the LED
+    fillRect(screen, {0, bar.bottom - line, bar.right, bar.bottom}, kBarEdgeColor);
+    TextStyle title{screen.scaled(kBarTextSize), true, kBarTextColor};
+    bar.right -= 4 * ledRadius; // keep the title off the LED
     if (view.dialogOpen && view.dialog.doneButton) {
         const RECT& done = view.dialog.doneButtonBounds;
-        bar.right = std::min<LONG>(bar.right, done.left - 4 * kLedRadius);
+        bar.right = std::min<LONG>(bar.right, done.left - 4 * ledRadius);
         frameRect(screen, done, kBarTextColor);
-        drawLabel(screen, done, -1, u"ok", TextStyle{12, true, kBarTextColor});
+        drawLabel(screen, done, -1, u"ok",
+                  TextStyle{screen.scaled(kButtonTextSize), true, kBarTextColor});
     }
-    drawLabel(screen, bar, 6, view.dialogOpen ? view.dialog.caption : view.title, title);
+    drawLabel(screen, bar, screen.scaled(kTitleInset),
+              view.dialogOpen ? view.dialog.caption : view.title, title);
 
     const handset::DeviceProfile& profile = handset::deviceProfile();
     if (profile.hasLed) {
-        int centreX = std::min<int>(screen.width, bar.right + 4 * kLedRadius) - 2 * kLedRadius;
-        int centreY = coredll::kTaskbarHeight / 2;
-        fillDisc(screen, centreX, centreY, kLedRadius + 1, kBarEdgeColor);
-        fillDisc(screen, centreX, centreY, kLedRadius,
+        int centreX = std::min<int>(screen.width, bar.right + 4 * ledRadius) - 2 * ledRadius;
+        int centreY = coredll::taskbarHeight() / 2;
+        fillDisc(screen, centreX, centreY, ledRadius + line, kBarEdgeColor);
+        fillDisc(screen, centreX, centreY, ledRadius,
                  profile.ledLit ? ledPixel(profile.ledColor) : kLedOffColor);
     }
 }
 
 void drawSoftKeys(machine::Screen& screen, const coredll::ChromeView& view) {
-    RECT bar = {0, screen.height - coredll::kMenuBarHeight, screen.width, screen.height};
+    RECT bar = {0, screen.height - coredll::menuBarHeight(), screen.width, screen.height};
+    int line = screen.scaled(kLine);
     fillRect(screen, bar, kBarColor);
-    fillRect(screen, {0, bar.top, bar.right, bar.top + 1}, kBarEdgeColor);
-    TextStyle label{13, true, kBarTextColor};
+    fillRect(screen, {0, bar.top, bar.right, bar.top + line}, kBarEdgeColor);
+    TextStyle label{screen.scaled(kBarTextSize), true, kBarTextColor};
     for (int key = 0; key < 2; ++key) {
         if (!view.softKeys[key].empty()) {
             drawLabel(screen, view.softKeyBounds[key], -1, view.softKeys[key], label);
@@ -103,33 +118,38 @@ void drawSoftKeys(machine::Screen& screen, const coredll::ChromeView& view) {
     }
     if (!view.softKeys[0].empty() || !view.softKeys[1].empty()) {
         int middle = screen.width / 2;
-        fillRect(screen, {middle, bar.top + 5, middle + 1, bar.bottom - 5}, kBarEdgeColor);
+        int inset = screen.scaled(kSeparatorInset);
+        fillRect(screen, {middle, bar.top + inset, middle + line, bar.bottom - inset},
+                 kBarEdgeColor);
     }
 }
 
 void drawPopup(machine::Screen& screen, const coredll::ChromeView& view) {
-    TextStyle item{13, false, kPanelTextColor};
+    TextStyle item{screen.scaled(kItemTextSize), false, kPanelTextColor};
     for (std::size_t i = 0; i < view.popupItems.size() && i < view.popupItemBounds.size(); ++i) {
         const RECT& bounds = view.popupItemBounds[i];
         fillRect(screen, bounds, kPanelColor);
         frameRect(screen, bounds, kPanelEdgeColor);
-        drawLabel(screen, bounds, bounds.left + 8, view.popupItems[i], item);
+        drawLabel(screen, bounds, bounds.left + screen.scaled(kItemInset), view.popupItems[i],
+                  item);
     }
 }
 
-// The icon at its real size on a device screen (32 pixels), scaled from the largest image.
+// The icon at its real size on the device's screen (32 pixels at 96 DPI), scaled from the
+// largest image.
 void drawIcon(machine::Screen& screen, const RECT& bounds, unsigned resource) {
     IconImage icon;
     if (!loadProgramIcon(static_cast<std::uint16_t>(resource), icon)) {
         return;
     }
-    for (int y = 0; y < kIconSide; ++y) {
-        for (int x = 0; x < kIconSide; ++x) {
+    int side = screen.scaled(kIconSide);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             int screenX = bounds.left + x;
             int screenY = bounds.top + y;
             std::uint32_t pixel =
-                icon.argb[static_cast<std::size_t>(y * icon.height / kIconSide) * icon.width +
-                          x * icon.width / kIconSide];
+                icon.argb[static_cast<std::size_t>(y * icon.height / side) * icon.width +
+                          x * icon.width / side];
             if (pixel >> 24 >= 0x80 && screenX >= 0 && screenY >= 0 && screenX < screen.width &&
                 screenY < screen.height) {
                 screen.pixels[static_cast<std::size_t>(screenY) * screen.width + screenX] =
@@ -141,7 +161,7 @@ void drawIcon(machine::Screen& screen, const RECT& bounds, unsigned resource) {
 
 void drawDialog(machine::Screen& screen, const coredll::DialogView& dialog) {
     fillRect(screen, dialog.bounds, kPanelColor);
-    TextStyle text{12, false, kPanelTextColor};
+    TextStyle text{screen.scaled(kDialogTextSize), false, kPanelTextColor};
     for (const coredll::DialogControlView& control : dialog.controls) {
         if (control.iconResource != 0) {
             drawIcon(screen, control.bounds, control.iconResource);
@@ -160,8 +180,8 @@ void tellWhatWasDrawn(machine::Screen& screen, const coredll::ChromeView& view) 
         screen.changed({0, 0, screen.width, screen.height});
         return;
     }
-    screen.changed({0, 0, screen.width, coredll::kTaskbarHeight});
-    screen.changed({0, screen.height - coredll::kMenuBarHeight, screen.width, screen.height});
+    screen.changed({0, 0, screen.width, coredll::taskbarHeight()});
+    screen.changed({0, screen.height - coredll::menuBarHeight(), screen.width, screen.height});
     if (view.popupOpen) {
         for (const RECT& bounds : view.popupItemBounds) {
             screen.changed({bounds.left, bounds.top, bounds.right, bounds.bottom});

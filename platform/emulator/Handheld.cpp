@@ -60,7 +60,7 @@ bool setUpHandheld(const Options& options, std::string& error) {
         error = "--trace: cannot write '" + options.tracePath + "': " + reason;
         return false;
     }
-    coredll::setScreenSize(options.screenWidth, options.screenHeight);
+    coredll::setScreenSize(options.screenWidth, options.screenHeight, options.dpi);
     // At 0 degrees too: the rotation writes the angle the program reads.
     coredll::rotateDisplay(options.rotation);
     if (options.registryAngle) {

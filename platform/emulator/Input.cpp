@@ -62,7 +62,7 @@ void deliverEvent(const ScriptEvent& event) {
         break;
     case EventKind::Tap:
         // Client coordinates of the main window, which sits right below the taskbar.
-        coredll::tapScreen(event.x, event.y + coredll::kTaskbarHeight);
+        coredll::tapScreen(event.x, event.y + coredll::taskbarHeight());
         break;
     case EventKind::Tilt:
         profile.accelerometerVector = {event.tilt[0], event.tilt[1], event.tilt[2]};

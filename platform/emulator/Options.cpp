@@ -2,6 +2,7 @@
 
 #include "Numbers.h"
 
+#include "machine/Screen.h"
 #include "machine/Utf.h"
 
 #include <sys/stat.h>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int kMinScreenSide = 64;
 constexpr int kMaxScreenSide = 4096;
+constexpr int kMaxDpi = 8 * machine::kStandardDpi;
 
 bool isDirectory(const std::string& path) {
     struct stat info {};
@@ -63,6 +65,16 @@ std::string parseScreen(const std::string& value, Options& options) {
     }
     options.screenWidth = static_cast<int>(width);
     options.screenHeight = static_cast<int>(height);
+    return {};
+}
+
+std::string parseDpi(const std::string& value, Options& options) {
+    std::int64_t dpi = 0;
+    if (!parseInteger(value, machine::kStandardDpi, kMaxDpi, dpi)) {
+        return "expected dots per inch " + std::to_string(machine::kStandardDpi) + ".." +
+               std::to_string(kMaxDpi) + " (such as 192)";
+    }
+    options.dpi = static_cast<int>(dpi);
     return {};
 }
 
@@ -267,6 +279,10 @@ constexpr OptionEntry kOptions[] = {
     {"--script", "FILE", "timed input, a line 'FRAME EVENT ARGS...' per event; at most 16 MiB",
      readScript, false, true},
     {"--screen", "WxH", "screen size at rotation 0 (default 240x320)", parseScreen},
+    {"--dpi", "N",
+     "the screen's logical DPI (default 96): the bars, menus, dialogs and their text are N/96 "
+     "times their standard size in pixels, as on a high-resolution handheld",
+     parseDpi},
     {"--rotation", "DEG", "display rotation at start: 0, 90, 180 or 270", parseRotation},
     {"--tilt", "X,Y,Z", "give the device an accelerometer reporting this vector", parseTiltVector},
     {"--no-accelerometer", nullptr,

@@ -36,6 +36,7 @@ struct Options {
     std::vector<ScriptEvent> script;
     int screenWidth = 240; // in the orientation of rotation 0
     int screenHeight = 320;
+    int dpi = 96; // logical dots per inch: the chrome's sizes scale by dpi / 96
     int rotation = 0;
     bool accelerometer = false;        // present once --tilt is given or the script tilts
     bool accelerometerRefused = false; // --no-accelerometer: not even a game pad's or the mouse's

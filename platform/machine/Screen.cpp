@@ -17,6 +17,12 @@ void Screen::resize(int newWidth, int newHeight) {
     lastResize = changes;
 }
 
+int Screen::scaled(int standardPixels) const {
+    std::int64_t product = std::int64_t{standardPixels} * dpi;
+    std::int64_t half = product < 0 ? -kStandardDpi / 2 : kStandardDpi / 2;
+    return static_cast<int>((product + half) / kStandardDpi);
+}
+
 void Screen::changed(const ScreenRect& area) {
     const ScreenRect clipped{std::max(area.left, 0), std::max(area.top, 0),
                              std::min(area.right, width), std::min(area.bottom, height)};

@@ -17,10 +17,20 @@ struct ScreenRect {
     int bottom;
 };
 
+// The logical dots per inch of a standard handheld screen, at which the chrome's sizes are given.
+constexpr int kStandardDpi = 96;
+
 struct Screen {
     int width = 240;
     int height = 320;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(240 * 320, 0);
+    // What the screen reports as its logical DPI: a high-resolution handheld's is larger, and its
+    // bars, menus, dialogs and their text are that much larger in pixels.
+    int dpi = kStandardDpi;
+
+    // A size given for the standard screen, in this screen's pixels: times dpi / 96, rounded to
+    // the nearest pixel as MulDiv rounds.
+    int scaled(int standardPixels) const;
 
     // A new size, all black; the whole screen counts as changed.
     void resize(int newWidth, int newHeight);

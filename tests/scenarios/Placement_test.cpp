@@ -27,6 +27,11 @@ TEST(Placement, TheBoardIsCentredInPortraitLandscapeAndSquareClients) {
          "240",
          "[0,0,240,240]",
          "\"dst\":[0,26,240,266],\"source\":2,\"src\":[0,0,240,240]"},
+        // At 192 DPI the bars are 52 pixels: a 480 x 536 client, offset (0, 28).
+        {{"--screen", "480x640", "--dpi", "192"},
+         "536",
+         "[0,28,480,508]",
+         "\"dst\":[0,52,480,588],\"source\":2,\"src\":[0,0,480,536]"},
     };
     for (const Case& c : cases) {
         TemporaryFolder folder;
@@ -40,6 +45,29 @@ TEST(Placement, TheBoardIsCentredInPortraitLandscapeAndSquareClients) {
         EXPECT_EQ(boardRectangle(run, 1), c.board);
         EXPECT_NE(lastPresent(run).find(c.present), std::string::npos) << lastPresent(run);
     }
+}
+
+// A high-resolution handheld's bars are as tall as its DPI makes them, with their edge lines
+// thicker too, and the program's picture fills the rows between them.
+TEST(Placement, TheChromeTakesTheRowsItsDpiGivesIt) {
+    TemporaryFolder folder;
+    std::string shot = folder.file("screen.png");
+    Outcome run = play(
+        folder, "",
+        {"--frames", "2", "--screen", "1081x2401", "--dpi", "252", "--screenshot", "1:" + shot});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    Image image;
+    ASSERT_TRUE(readPng(shot, image));
+    const std::uint32_t bar = 0x1C3F7A, edge = 0x0B1F45;
+    // 26 pixels at 2.625 times are 68; a 1-pixel line is 3.
+    EXPECT_EQ(image.at(540, 64), bar);
+    EXPECT_EQ(image.at(540, 65), edge);
+    EXPECT_EQ(image.at(540, 67), edge);
+    EXPECT_NE(image.at(540, 68), edge);
+    EXPECT_EQ(image.at(5, 2401 - 68), edge);
+    EXPECT_EQ(image.at(5, 2401 - 66), edge);
+    EXPECT_EQ(image.at(5, 2401 - 65), bar);
+    EXPECT_NE(image.at(5, 2401 - 69), edge);
 }
 
 // Left of a rectangle "[l,t,r,b]".

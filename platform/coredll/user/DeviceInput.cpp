@@ -79,7 +79,7 @@ void tapScreen(int x, int y) {
     Window* dialogWindow = findWindow(dialog);
     if (openPopupKey() >= 0) {
         tapPopup(x, y);
-    } else if (y >= screen.height - kMenuBarHeight && y < screen.height) {
+    } else if (y >= screen.height - menuBarHeight() && y < screen.height) {
         pressSoftKey(x < screen.width / 2 ? 0 : 1);
     } else if (dialogWindow != nullptr && dialogWindow->dialog->doneButton &&
                contains(doneButtonBounds(), x, y)) {

@@ -5,18 +5,21 @@
 #include "WindowManager.h"
 #include "coredll/resources/ModuleResources.h"
 
+#include "machine/Screen.h"
+
 namespace coredll {
 namespace {
 
-// Dialog units to pixels for the system font of the device's 96-dpi screen.
+// Dialog units to pixels for the system font: its base units on a 96-dpi screen, which grow with
+// the font on a screen of higher DPI (whole pixels, as a font's average character cell is).
 constexpr int kBaseUnitX = 6;
 constexpr int kBaseUnitY = 13;
 
 LONG pixelsX(int units) {
-    return units * kBaseUnitX / 4;
+    return units * machine::screen().scaled(kBaseUnitX) / 4;
 }
 LONG pixelsY(int units) {
-    return units * kBaseUnitY / 8;
+    return units * machine::screen().scaled(kBaseUnitY) / 8;
 }
 
 RECT pixelBox(int x, int y, int width, int height) {

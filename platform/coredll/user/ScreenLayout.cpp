@@ -12,6 +12,8 @@
 namespace coredll {
 namespace {
 
+// At 96 DPI.
+constexpr int kBarHeight = 26;
 constexpr int kPopupItemHeight = 24;
 constexpr int kDoneButtonWidth = 32;
 
@@ -26,8 +28,17 @@ void writeRotationAngle(int angle) {
 
 } // namespace
 
-void setScreenSize(int width, int height) {
+int taskbarHeight() {
+    return machine::screen().scaled(kBarHeight);
+}
+
+int menuBarHeight() {
+    return machine::screen().scaled(kBarHeight);
+}
+
+void setScreenSize(int width, int height, int dpi) {
     machine::screen().resize(width, height);
+    machine::screen().dpi = dpi;
 }
 
 void rotateDisplay(int degrees) {
@@ -67,32 +78,33 @@ void resetRotation() {
 
 RECT workArea() {
     const machine::Screen& screen = machine::screen();
-    int bottom = std::max(kTaskbarHeight, screen.height - kMenuBarHeight);
-    return RECT{0, kTaskbarHeight, screen.width, bottom};
+    int bottom = std::max(taskbarHeight(), screen.height - menuBarHeight());
+    return RECT{0, taskbarHeight(), screen.width, bottom};
 }
 
 RECT softKeyBounds(int key) {
     const machine::Screen& screen = machine::screen();
     int half = screen.width / 2;
-    int top = screen.height - kMenuBarHeight;
+    int top = screen.height - menuBarHeight();
     return key == 0 ? RECT{0, top, half, screen.height}
                     : RECT{half, top, screen.width, screen.height};
 }
 
 std::vector<RECT> popupItemBounds(int key, std::size_t count) {
     RECT keyBounds = softKeyBounds(key);
+    int itemHeight = machine::screen().scaled(kPopupItemHeight);
     std::vector<RECT> bounds;
     for (std::size_t index = 0; index < count; ++index) {
         int fromBar = static_cast<int>(count - index);
-        bounds.push_back(RECT{keyBounds.left, keyBounds.top - fromBar * kPopupItemHeight,
-                              keyBounds.right, keyBounds.top - (fromBar - 1) * kPopupItemHeight});
+        bounds.push_back(RECT{keyBounds.left, keyBounds.top - fromBar * itemHeight, keyBounds.right,
+                              keyBounds.top - (fromBar - 1) * itemHeight});
     }
     return bounds;
 }
 
 RECT doneButtonBounds() {
-    int width = machine::screen().width;
-    return RECT{width - kDoneButtonWidth, 0, width, kTaskbarHeight};
+    const machine::Screen& screen = machine::screen();
+    return RECT{screen.width - screen.scaled(kDoneButtonWidth), 0, screen.width, taskbarHeight()};
 }
 
 } // namespace coredll

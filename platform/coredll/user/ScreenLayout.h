@@ -5,16 +5,20 @@
 
 #include <windows.h>
 
+#include "machine/Screen.h"
+
 #include <cstddef>
 #include <vector>
 
 namespace coredll {
 
-constexpr int kTaskbarHeight = 26;
-constexpr int kMenuBarHeight = 26;
+// The bars' heights on this screen: 26 pixels at 96 DPI, scaled with the screen's DPI.
+int taskbarHeight();
+int menuBarHeight();
 
-// Sets the screen size (resizes machine::screen()); call before the program starts.
-void setScreenSize(int width, int height);
+// Sets the screen size (resizes machine::screen()) and its logical DPI; call before the program
+// starts.
+void setScreenSize(int width, int height, int dpi = machine::kStandardDpi);
 
 // Where the device keeps its rotation in degrees, a DWORD below HKEY_LOCAL_MACHINE.
 constexpr const char16_t* kRotationKey = u"System\\GDI\\Rotation";

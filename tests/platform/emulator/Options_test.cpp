@@ -32,6 +32,7 @@ TEST_F(OptionsTest, DefaultsDescribeAPlainPortraitDevice) {
     EXPECT_FALSE(options.frames);
     EXPECT_EQ(options.screenWidth, 240);
     EXPECT_EQ(options.screenHeight, 320);
+    EXPECT_EQ(options.dpi, 96);
     EXPECT_EQ(options.rotation, 0);
     EXPECT_FALSE(options.accelerometer);
     EXPECT_TRUE(options.opticalMouse && options.wheel && options.haptics && options.led);
@@ -50,6 +51,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
                        "--script=" + script,
                        "--screen",
                        "480x640",
+                       "--dpi=192",
                        "--rotation=90",
                        "--tilt",
                        "0.25,-1,0",
@@ -87,6 +89,7 @@ TEST_F(OptionsTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(options.script[0].frame, 3);
     EXPECT_EQ(options.screenWidth, 480);
     EXPECT_EQ(options.screenHeight, 640);
+    EXPECT_EQ(options.dpi, 192);
     EXPECT_EQ(options.rotation, 90);
     EXPECT_TRUE(options.accelerometer);
     EXPECT_EQ(options.tilt[0], 0.25f);
@@ -155,6 +158,9 @@ TEST_F(OptionsTest, BadOptionsGiveOneLineNamingTheOption) {
         {{"--screen", "240x320x1"}, "--screen: expected WIDTHxHEIGHT"},
         {{"--screen", "10x320"}, "--screen: expected WIDTHxHEIGHT"},
         {{"--screen", "240x99999"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"--dpi", "95"}, "--dpi: expected dots per inch 96..768"},
+        {{"--dpi", "769"}, "--dpi: expected dots per inch 96..768"},
+        {{"--dpi", "1.5"}, "--dpi: expected dots per inch 96..768"},
         {{"--rotation", "45"}, "--rotation: expected 0, 90, 180 or 270"},
         {{"--scale", "0"}, "--scale: expected a whole factor 1..16"},
         {{"--scale", "17"}, "--scale: expected a whole factor 1..16"},

@@ -168,7 +168,7 @@ void updateTilt() {
         }
         const machine::Screen& shown = machine::screen();
         float pivotX = 0, pivotY = 0;
-        aimPivot(0, coredll::kTaskbarHeight, shown.width, shown.height - coredll::kMenuBarHeight,
+        aimPivot(0, coredll::taskbarHeight(), shown.width, shown.height - coredll::menuBarHeight(),
                  &pivotX, &pivotY);
         screenFrame = screenFrameTowards(pivotX, pivotY, static_cast<float>(run->pointerX),
                                          static_cast<float>(run->pointerY));

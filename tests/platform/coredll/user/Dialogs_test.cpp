@@ -190,6 +190,28 @@ TEST_F(DialogsTest, TheBoxIsAnActiveOwnedPopupLaidOutFromTheTemplate) {
     EXPECT_EQ(activations, (std::vector<WPARAM>{WA_INACTIVE, WA_ACTIVE}));
 }
 
+// On a 192-DPI screen the system font's base units are 12 and 26 pixels: the box and its controls
+// are twice their size, below the taller taskbar.
+TEST_F(DialogsTest, OnAHighResolutionScreenTheBoxGrowsWithTheSystemFont) {
+    DestroyWindow(main);
+    coredll::setScreenSize(480, 640, 192);
+    main = create(u"Vantrel");
+    steps() = {[] {
+                   coredll::ChromeView view = coredll::chromeView();
+                   ASSERT_TRUE(view.dialogOpen);
+                   EXPECT_EQ(view.dialog.bounds.top, 52);
+                   EXPECT_EQ(view.dialog.bounds.right, 468);
+                   EXPECT_EQ(view.dialog.bounds.bottom, 52 + 419);
+                   ASSERT_EQ(view.dialog.controls.size(), 3u);
+                   EXPECT_EQ(view.dialog.controls[0].bounds.left, 36);
+                   EXPECT_EQ(view.dialog.controls[0].bounds.top, 52 + 39);
+                   EXPECT_EQ(view.dialog.doneButtonBounds.left, 480 - 64);
+               },
+               coredll::pressDialogOk};
+    EXPECT_EQ(runAbout(), IDOK);
+    coredll::setScreenSize(240, 320);
+}
+
 // The procedure hears WM_SETFONT, then WM_INITDIALOG first (never the box's WM_CREATE or WM_SIZE);
 // a WM_CLOSE it leaves posts IDCANCEL rather than sending it.
 TEST_F(DialogsTest, TheDialogManagersOrderOfMessagesAndItsPostedCancel) {

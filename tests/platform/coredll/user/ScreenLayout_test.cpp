@@ -51,4 +51,43 @@ TEST_F(ScreenLayoutTest, RotationSwapsTheScreenResizesWindowsAndNotifiesThem) {
     EXPECT_EQ(fixedClient.right, 50);
 }
 
+// A high-resolution handheld's bars, soft keys, menu items and done button are their 96-DPI sizes
+// times dpi / 96, rounded to the nearest pixel; the work area and the main window are what is left.
+TEST_F(ScreenLayoutTest, TheChromeScalesWithTheScreensDpi) {
+    struct Case {
+        int width, height, dpi;
+        int bar, popupItem, doneButton;
+    };
+    const Case cases[] = {
+        {240, 320, 96, 26, 24, 32},
+        {480, 640, 192, 52, 48, 64},
+        {1081, 2401, 252, 68, 63, 84}, // 2.625 times: 68.25 rounds down, 31.5 up
+        {240, 320, 120, 33, 30, 40},   // 32.5 rounds up
+    };
+    for (const Case& c : cases) {
+        coredll::setScreenSize(c.width, c.height, c.dpi);
+        EXPECT_EQ(coredll::taskbarHeight(), c.bar) << c.dpi;
+        EXPECT_EQ(coredll::menuBarHeight(), c.bar) << c.dpi;
+        RECT area = coredll::workArea();
+        EXPECT_EQ(area.top, c.bar) << c.dpi;
+        EXPECT_EQ(area.bottom, c.height - c.bar) << c.dpi;
+        RECT right = coredll::softKeyBounds(1);
+        EXPECT_EQ(right.top, c.height - c.bar) << c.dpi;
+        EXPECT_EQ(right.left, c.width / 2) << c.dpi;
+        std::vector<RECT> items = coredll::popupItemBounds(1, 2);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].top, c.height - c.bar - 2 * c.popupItem) << c.dpi;
+        EXPECT_EQ(items[1].bottom, c.height - c.bar) << c.dpi;
+        RECT done = coredll::doneButtonBounds();
+        EXPECT_EQ(done.left, c.width - c.doneButton) << c.dpi;
+        EXPECT_EQ(done.bottom, c.bar) << c.dpi;
+        HWND main = create(u"Vantrel");
+        RECT client;
+        GetClientRect(main, &client);
+        EXPECT_EQ(client.bottom, c.height - 2 * c.bar) << c.dpi;
+        DestroyWindow(main);
+    }
+    coredll::setScreenSize(240, 320);
+}
+
 } // namespace
