@@ -36,11 +36,12 @@ function readPng(bytes) {
     for (let i = 0; i < stride; ++i) {
       const a = i >= channels ? line[i - channels] : 0, b = previous[i];
       const c = i >= channels ? previous[i - channels] : 0;
-      const predictor = [0, a, b, (a + b) >> 1, paeth(a, b, c)][filter];
+      const predictor = filter === 1 ? a : filter === 2 ? b : filter === 3 ? (a + b) >> 1
+                      : filter === 4 ? paeth(a, b, c) : 0;
       line[i] = (line[i] + predictor) & 0xff;
     }
-    for (let x = 0; x < width; ++x)
-      line.copy(out, (y * width + x) * 3, x * channels, x * channels + 3);
+    if (channels === 3) line.copy(out, y * stride);
+    else for (let x = 0; x < width; ++x) line.copy(out, (y * width + x) * 3, x * 4, x * 4 + 3);
     previous = line;
   }
   return {width, height, rgb: out};

@@ -10,9 +10,9 @@ extern "C" {
 // Whether there is a page at all (not under Node).
 int vantrel_page_open();
 
-// Shows the screen's XRGB pixels on the canvas, sized to fill the viewport with whole pixels kept
-// crisp: only the given parts (count quadruples left, top, right, bottom), all of it when the
-// canvas takes a new size.
+// Shows the screen's XRGB pixels on the canvas, fitted to the page (page.js: one screen pixel per
+// device pixel on a phone while the page has room): only the given parts (count quadruples left,
+// top, right, bottom), all of it when the canvas takes a new size.
 void vantrel_page_present(const std::uint32_t* pixels, int width, int height, const int* parts,
                           int count);
 void vantrel_page_set_title(const char* utf8);

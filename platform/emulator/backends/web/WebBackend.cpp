@@ -38,7 +38,7 @@ namespace {
 constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
 constexpr std::int64_t kYieldMicroseconds = 1000;        // Sleep(0) on the virtual clock
 constexpr int kSteppedPollMilliseconds = 2;
-constexpr int kDragPixels = 8; // a finger that moves less still taps
+constexpr int kDragPixels = 8; // at 96 DPI: a finger that moves less still taps
 
 struct PageRun {
     bool stepped = false;
@@ -47,7 +47,7 @@ struct PageRun {
     std::u16string shownTitle;
     machine::ShownScreen shown; // what the canvas shows
     FramePacer pacer;
-    web::TouchAim touch{kDragPixels};
+    web::TouchAim touch{machine::screen().scaled(kDragPixels)};
     // Where the sensor's reading comes from: a finger that dragged (until a key or a motion
     // reading takes over), else motion readings while tilt is on; with neither, there is none.
     bool fingerAims = false;

@@ -67,9 +67,10 @@ mergeInto(LibraryManager.library, {
 
   vantrel_page_screen_point: function (cssX, cssY, x, y) {
     var canvas = Module['canvas'];
-    if (canvas.clientWidth <= 0 || canvas.clientHeight <= 0) return 0;
-    var px = Math.floor(cssX * canvas.width / canvas.clientWidth);
-    var py = Math.floor(cssY * canvas.height / canvas.clientHeight);
+    var box = canvas.getBoundingClientRect(); // fractional, where clientWidth is rounded
+    if (!(box.width > 0) || !(box.height > 0)) return 0;
+    var px = Math.floor(cssX * canvas.width / box.width);
+    var py = Math.floor(cssY * canvas.height / box.height);
     if (!isFinite(px) || !isFinite(py)) return 0;
     var limit = 1 << 20; // far outside, still an int
     HEAP32[x >> 2] = Math.max(-limit, Math.min(limit, px));

@@ -12,11 +12,48 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   // The program finds its level file beside itself, in the page's packed folder.
   Module['thisProgram'] = '/vantrel/vantrel.exe';
 
+  // On a touch device the handheld is the phone: its screen is the page in device pixels (CSS
+  // pixels times the pixel ratio, rounded down so that it never overhangs the page), and its
+  // chrome is drawn at the same ratio (a logical DPI of 96 times it), so the 26-pixel bars are 26
+  // CSS pixels. The longer side is bounded: a frame costs in proportion to the screen's pixels,
+  // and 2560 keeps the common 1080 x 2400 phones at their own pixels while a 1440 x 3200 one
+  // draws at 80 %, its canvas scaled up. A desktop page keeps the classic 240 x 320 handheld,
+  // scaled up with crisp pixels: a window is resized at will, and the program refits its board
+  // only on a display reset.
+  var kLongestSide = 2560;
+  var kSmallestSide = 64; // what the emulator takes
+  var touch = navigator.maxTouchPoints > 0;
+  var pixelsPerCss = 0; // screen pixels per CSS pixel on a phone; 0 on a desktop page
+  if (touch) {
+    var ratio = window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    var cssWidth = window.innerWidth, cssHeight = window.innerHeight;
+    pixelsPerCss = Math.min(ratio, kLongestSide / Math.max(cssWidth, cssHeight, 1));
+    var side = function (css) { return Math.max(kSmallestSide, Math.floor(css * pixelsPerCss)); };
+    var width = side(cssWidth), height = side(cssHeight);
+    // The emulator's screen size is the device's at rotation 0; the turn comes with the page's
+    // orientation, as the device's rotation.
+    var angle = screen.orientation ? screen.orientation.angle : window.orientation || 0;
+    var turned = Math.abs(Math.round(angle / 90)) % 2 === 1;
+    var dpi = Math.max(96, Math.round(96 * pixelsPerCss));
+    Module['arguments'] = ['--screen', (turned ? height : width) + 'x' + (turned ? width : height),
+                           '--dpi', String(dpi)];
+  }
+
+  // The canvas shows the screen at one screen pixel per device pixel while the page has room
+  // (a phone's page, as it was when the handheld was made), and otherwise as large as fits: when
+  // the page shrinks without a turn (a browser bar appears) the handheld keeps its screen, since
+  // the program refits its board only when the display is reset.
   Module['vantrelFit'] = function () {
     var canvas = Module['canvas'];
-    var scale = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    var fits = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
+    if (pixelsPerCss > 0) {
+      var scale = Math.min(fits, 1 / pixelsPerCss);
+      canvas.style.width = canvas.width * scale + 'px';
+      canvas.style.height = canvas.height * scale + 'px';
+    } else {
+      canvas.style.width = Math.floor(canvas.width * fits) + 'px';
+      canvas.style.height = Math.floor(canvas.height * fits) + 'px';
+    }
   };
   window.addEventListener('resize', function () { Module['vantrelFit'](); });
   Module['vantrelFit']();
@@ -48,7 +85,6 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   // On a touch device tilt aims, unless the player switches it off (then a dragging finger does);
   // the choice is kept for the next visit.
-  var touch = navigator.maxTouchPoints > 0;
   var tiltSwitch = document.getElementById('tilt-switch');
   var showTilt = function () {
     tiltSwitch.setAttribute('aria-pressed', String(Module['vantrelTiltOn']));
