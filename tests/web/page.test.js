@@ -190,7 +190,7 @@ async function playAlong(t, context, steps, handheld) {
 
 // Both phones, starting in portrait and in landscape, turned midway: the page's handheld is the
 // phone's screen at its pixel ratio, and it plays as the native emulator does on that handheld.
-for (const device of [...phones, turned(phones[0])]) {
+for (const device of [...phones, ...phones.map(turned)]) {
   test(`the page plays as the native headless emulator does, step for step: ${named(device)}`, async t => {
     const handheld = handheldOf(device);
     const context = await phone(t, device);
