@@ -77,3 +77,35 @@ function(vantrel_embedded_resources)
   target_compile_definitions(${R_NAME} PRIVATE VANTREL_RES_FILE="${R_RES}")
   target_link_libraries(${R_NAME} PUBLIC coredll)
 endfunction()
+
+# vantrel_handheld_library(<name> <sources...>)
+# One of the emulated handheld's libraries, compiled once into the object library <name>_objects.
+# From those objects come the shared library <name>, which a process of several modules (the
+# installer stand-in and the setup library it loads, the tests) shares as a device process shares
+# its DLLs, and the copy inside the game program (vantrel_carry_handheld). Link <name>; set what
+# the code needs on <name>_objects.
+function(vantrel_handheld_library name)
+  add_library(${name}_objects OBJECT ${ARGN})
+  add_library(${name} SHARED)
+  target_link_libraries(${name} PUBLIC ${name}_objects)
+endfunction()
+
+# vantrel_carry_handheld(<program> <libraries...>)
+# The game program carries these handheld libraries inside itself: a start then loads and binds
+# none of them. Its own code still names the shared ones (the product's libraries link them), and
+# --as-needed leaves them out, since the objects define everything. The windowed backend, opened
+# later, binds to the program's copies (platform/emulator/WindowModule.exports).
+function(vantrel_carry_handheld program)
+  if(WIN32 OR EMSCRIPTEN)
+    return() # the system's libraries, or one wasm module
+  endif()
+  foreach(library IN LISTS ARGN)
+    target_sources(${program} PRIVATE $<TARGET_OBJECTS:${library}_objects>)
+  endforeach()
+  target_link_options(${program} PRIVATE LINKER:--as-needed)
+  # The C++ runtime too, where no sanitizer needs to intercept it; the program exports none of it,
+  # so the window library keeps the system's own.
+  if(NOT VANTREL_SANITIZE AND NOT VANTREL_FUZZ)
+    target_link_options(${program} PRIVATE -static-libstdc++ LINKER:--exclude-libs,libstdc++.a)
+  endif()
+endfunction()
