@@ -5,7 +5,6 @@
 #include "machine/Trace.h"
 
 #include <algorithm>
-#include <new>
 
 namespace ddraw {
 namespace {
@@ -105,7 +104,7 @@ HRESULT DirectDraw::createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface*
         return DDERR_OUTOFMEMORY;
     }
     // A new surface is black.
-    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow) std::uint32_t[count]());
+    SurfacePixels pixels(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t))));
     if (!pixels) {
         return DDERR_OUTOFMEMORY;
     }

@@ -11,6 +11,7 @@
 #include <ddraw.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -18,6 +19,13 @@ namespace ddraw {
 
 using coredll::PixelBuffer;
 class Surface;
+
+// An off-screen surface's pixels, from calloc: memory the system hands out already zeroed, so a
+// page of a new surface is touched only when something is drawn on it.
+struct FreePixels {
+    void operator()(std::uint32_t* pixels) const { std::free(pixels); }
+};
+using SurfacePixels = std::unique_ptr<std::uint32_t[], FreePixels>;
 
 class DirectDraw : public IDirectDraw {
   public:
@@ -67,8 +75,7 @@ std::uint64_t newContentVersion();
 class Surface : public IDirectDrawSurface {
   public:
     // An off-screen surface owns its pixels; the primary surface shows the emulated screen.
-    Surface(DirectDraw* owner, int id, std::unique_ptr<std::uint32_t[]> pixels, int width,
-            int height);
+    Surface(DirectDraw* owner, int id, SurfacePixels pixels, int width, int height);
     Surface(DirectDraw* owner, int id);
     ~Surface();
     Surface(const Surface&) = delete;
@@ -138,7 +145,7 @@ class Surface : public IDirectDrawSurface {
 
     DirectDraw* owner;
     int id_;
-    std::unique_ptr<std::uint32_t[]> ownPixels;
+    SurfacePixels ownPixels;
     int width;
     int height;
     ULONG references = 1;

@@ -53,8 +53,7 @@ std::uint64_t newContentVersion() {
     return ++last;
 }
 
-Surface::Surface(DirectDraw* owner, int id, std::unique_ptr<std::uint32_t[]> pixels, int width,
-                 int height)
+Surface::Surface(DirectDraw* owner, int id, SurfacePixels pixels, int width, int height)
     : owner(owner), id_(id), ownPixels(std::move(pixels)), width(width), height(height),
       contentVersion(newContentVersion()) {
     owner->addRef();
