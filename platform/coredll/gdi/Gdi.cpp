@@ -19,6 +19,10 @@ struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // A bitmap resource, until its pixels are needed: a copy out of it decodes straight into the
+    // copy's target, so a sheet loaded only to be put on a surface is never held twice. It points
+    // into the resource's bytes, which are the program's own and last as long as the process.
+    std::optional<DibLayout> undecoded;
     int selections = 0; // DCs it is selected into
 };
 
@@ -57,6 +61,14 @@ DeviceContext* findContext(HDC dc) {
     return found == contexts.end() ? nullptr : &found->second;
 }
 
+void decodeWhole(Bitmap& bitmap) {
+    const auto pitch = static_cast<std::size_t>(bitmap.width);
+    bitmap.pixels.resize(pitch * static_cast<std::size_t>(bitmap.height));
+    decodeDibRect(*bitmap.undecoded, 0, 0, bitmap.width, bitmap.height, bitmap.pixels.data(),
+                  pitch);
+    bitmap.undecoded.reset();
+}
+
 PixelBuffer pixelsOf(const DeviceContext& context) {
     if (context.query != nullptr) {
         return context.query(context.owner);
@@ -65,7 +77,16 @@ PixelBuffer pixelsOf(const DeviceContext& context) {
     if (bitmap == nullptr) {
         return {};
     }
+    if (bitmap->undecoded) {
+        decodeWhole(*bitmap);
+    }
     return {bitmap->pixels.data(), bitmap->width, bitmap->height, bitmap->width};
+}
+
+// The bitmap resource selected into a memory DC while it is still undecoded; null otherwise.
+Bitmap* undecodedBitmapOf(const DeviceContext& context) {
+    Bitmap* bitmap = context.query == nullptr ? findBitmap(context.selected) : nullptr;
+    return bitmap != nullptr && bitmap->undecoded ? bitmap : nullptr;
 }
 
 void select(DeviceContext& context, std::uintptr_t bitmap) {
@@ -128,16 +149,15 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
     const void* data = nullptr;
     std::size_t size = 0;
     loadResourceData(module, name, RT_BITMAP, &data, &size);
-    std::optional<DecodedBitmap> decoded = decodeDib(static_cast<const std::uint8_t*>(data), size);
+    std::optional<DibLayout> dib = readDibLayout(static_cast<const std::uint8_t*>(data), size);
     // Scaling on load is not offered: only the bitmap's own size (0 x 0) is.
-    if (!decoded || (width != 0 && width != decoded->width) ||
-        (height != 0 && height != decoded->height)) {
+    if (!dib || (width != 0 && width != dib->width) || (height != 0 && height != dib->height)) {
         return nullptr;
     }
     Bitmap bitmap;
-    bitmap.width = decoded->width;
-    bitmap.height = decoded->height;
-    bitmap.pixels = std::move(decoded->pixels);
+    bitmap.width = dib->width;
+    bitmap.height = dib->height;
+    bitmap.undecoded = dib;
     return reinterpret_cast<HANDLE>(addBitmap(std::move(bitmap)));
 }
 
@@ -180,14 +200,26 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     if (to == nullptr || from == nullptr || rop != SRCCOPY || width < 0 || height < 0) {
         return FALSE;
     }
+    // The target first: a bitmap copied onto itself is then decoded already.
     const PixelBuffer target = pixelsOf(*to);
-    const PixelBuffer origin = pixelsOf(*from);
-    if (target.pixels == nullptr || origin.pixels == nullptr) {
+    Bitmap* undecoded = undecodedBitmapOf(*from);
+    const PixelBuffer origin = undecoded != nullptr
+                                   ? PixelBuffer{nullptr, undecoded->width, undecoded->height, 0}
+                                   : pixelsOf(*from);
+    if (target.pixels == nullptr || (origin.pixels == nullptr && undecoded == nullptr)) {
         return FALSE;
     }
     // Parts outside either bitmap are left as they were.
     clipAxis(x, sourceX, width, target.width, origin.width);
     clipAxis(y, sourceY, height, target.height, origin.height);
+    if (undecoded != nullptr) {
+        if (width > 0 && height > 0) {
+            decodeDibRect(*undecoded->undecoded, sourceX, sourceY, width, height,
+                          target.pixels + static_cast<std::size_t>(y) * target.pitch + x,
+                          static_cast<std::size_t>(target.pitch));
+        }
+        return TRUE;
+    }
     for (int row = 0; row < height; ++row) {
         const std::uint32_t* in =
             origin.pixels + static_cast<std::size_t>(sourceY + row) * origin.pitch + sourceX;

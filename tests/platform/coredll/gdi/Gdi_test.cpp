@@ -104,6 +104,31 @@ TEST_F(Gdi, CopiesABitmapResourceIntoASurfaceDCClippedToBoth) {
     EXPECT_FALSE(coredll::releaseSurfaceDC(surface));
 }
 
+TEST_F(Gdi, ABitmapResourceDrawnOnKeepsWhatWasDrawn) {
+    HBITMAP sheet = loadBitmap(129);
+    HBITMAP other = loadBitmap(129);
+    HDC sheetDC = CreateCompatibleDC(nullptr);
+    HDC otherDC = CreateCompatibleDC(nullptr);
+    ASSERT_NE(SelectObject(sheetDC, sheet), nullptr);
+    ASSERT_NE(SelectObject(otherDC, other), nullptr);
+    // The other copy's bottom right pixel onto the sheet's top left, then the sheet onto a target.
+    ASSERT_TRUE(BitBlt(sheetDC, 0, 0, 1, 1, otherDC, 2, 1, SRCCOPY));
+    Target target;
+    HDC surface = coredll::createSurfaceDC(Target::query, &target);
+    ASSERT_TRUE(BitBlt(surface, 1, 1, 3, 2, sheetDC, 0, 0, SRCCOPY));
+    const std::vector<std::uint32_t> expected = {
+        0xEEEEEE, 0xEEEEEE, 0xEEEEEE, 0xEEEEEE, //
+        0xEEEEEE, 0x808080, 0x00FF00, 0x0000FF, //
+        0xEEEEEE, 0xFFFFFF, 0x000000, 0x808080, //
+    };
+    EXPECT_EQ(target.pixels, expected);
+    EXPECT_TRUE(coredll::releaseSurfaceDC(surface));
+    EXPECT_TRUE(DeleteDC(sheetDC));
+    EXPECT_TRUE(DeleteDC(otherDC));
+    EXPECT_TRUE(DeleteObject(sheet));
+    EXPECT_TRUE(DeleteObject(other));
+}
+
 TEST_F(Gdi, LoadImageFailsCleanly) {
     EXPECT_EQ(loadBitmap(999), nullptr) << "missing";
     EXPECT_EQ(loadBitmap(130), nullptr) << "unreadable";
