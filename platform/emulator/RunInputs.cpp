@@ -9,6 +9,7 @@
 #include <link.h>
 #endif
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,11 +78,17 @@ Inputs runInputs(const Options& options) {
     return inputs;
 }
 
+// Only an output that is a regular file already can be one of the inputs, which are regular files:
+// one that is not there yet, a pipe or a device destroys nothing.
+bool isRegularFile(const std::string& path, struct stat& status) {
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 // What input path is, or null.
 const char* inputAt(const Inputs& inputs, const std::string& path) {
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-        return nullptr; // not there yet: nothing to destroy
+    if (!isRegularFile(path, status)) {
+        return nullptr;
     }
     for (const Input& input : inputs) {
         if (input.device == status.st_dev && input.inode == status.st_ino) {
@@ -104,7 +111,10 @@ std::string outputOverInput(const Options& options) {
     for (const MemoryReport& report : options.memoryReports) {
         outputs.emplace_back("--memory-report " + std::to_string(report.frame), report.path);
     }
-    if (outputs.empty()) {
+    // The inputs are listed (every file beside the program) only when an output could be one.
+    struct stat status {};
+    if (std::none_of(outputs.begin(), outputs.end(),
+                     [&](const auto& output) { return isRegularFile(output.second, status); })) {
         return {};
     }
     Inputs inputs = runInputs(options);
