@@ -94,7 +94,7 @@ endfunction()
 # The game program carries these handheld libraries inside itself: a start then loads and binds
 # none of them. Its own code still names the shared ones (the product's libraries link them), and
 # --as-needed leaves them out, since the objects define everything. The windowed backend, opened
-# later, binds to the program's copies (platform/emulator/WindowModule.exports).
+# later, binds to the program's copies (platform/emulator/OpenedModules.exports).
 function(vantrel_carry_handheld program)
   if(WIN32 OR EMSCRIPTEN)
     return() # the system's libraries, or one wasm module

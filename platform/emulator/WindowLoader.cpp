@@ -2,9 +2,7 @@
 // system.
 #include "WindowModule.h"
 
-#include "coredll/kernel/ProgramPath.h"
-
-#include <dlfcn.h>
+#include "ProgramModule.h"
 
 #include <cstdlib>
 #include <string>
@@ -23,28 +21,15 @@ bool named(const char* variable) {
     return value != nullptr && value[0] != '\0';
 }
 
-template <typename Entry> Entry entry(void* library, const char* name) {
-    return reinterpret_cast<Entry>(dlsym(library, name));
-}
-
-// Beside the program, by its full path: neither the environment's library path nor a sanitizer's
-// interposed dlopen (which would search from its own library) decides where it comes from. Bound
-// at once, so that a library that does not fit this program is refused here, not at the first
-// call that misses.
 WindowModule load() {
     WindowModule module;
-    std::string folder = coredll::hostProgramFolder();
-    if (folder.empty()) {
-        module.loadError = "the program's folder is unknown, and with it the window library";
+    void* library = openBesideProgram(kWindowModuleFile, module.loadError);
+    if (library == nullptr) {
         return module;
     }
-    std::string file = folder + "/" + kWindowModuleFile;
-    void* library = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library != nullptr) {
-        auto backend = entry<const Backend* (*)()>(library, kWindowBackendEntry);
-        module.error = entry<const char* (*)()>(library, kWindowErrorEntry);
-        module.backend = backend != nullptr && module.error != nullptr ? backend() : nullptr;
-    }
+    auto backend = moduleEntry<const Backend* (*)()>(library, kWindowBackendEntry);
+    module.error = moduleEntry<const char* (*)()>(library, kWindowErrorEntry);
+    module.backend = backend != nullptr && module.error != nullptr ? backend() : nullptr;
     if (module.backend == nullptr) {
         const char* reason = dlerror();
         module.loadError = reason != nullptr ? reason : "no window backend in the library";
