@@ -21,6 +21,7 @@ web_library(Freetype::Freetype libfreetype.a ${web_prefix}/include/freetype2)
 set_property(TARGET Freetype::Freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 
 set(VANTREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+find_program(ZOPFLI zopfli REQUIRED)
 
 # Bulk memory, for the code whose time goes into copies and fills (ddraw): they become
 # memory.copy and memory.fill instead of loops and calls out to JavaScript. Every browser the page
@@ -73,7 +74,7 @@ function(vantrel_web_programs target)
                      COMMAND ${CMAKE_COMMAND} -E rename ${VANTREL_WEB_SITE}/${target}.js.symbols
                              ${CMAKE_BINARY_DIR}/${target}.symbols
                      COMMAND node ${PROJECT_SOURCE_DIR}/tools/web/finish-site.js ${VANTREL_WEB_SITE}
-                             ${shell} ${PROJECT_SOURCE_DIR}/resources/web)
+                             ${shell} ${PROJECT_SOURCE_DIR}/resources/web ${ZOPFLI})
 endfunction()
 
 # web_fonts(<list>): the DejaVu fonts cut down (fonttools' pyftsubset) to the characters of the

@@ -395,7 +395,8 @@ test('a new build\'s worker replaces the old cache whole, at a fresh start', asy
   // The next build: one file changes, and the build's last step makes the worker anew.
   fs.appendFileSync(path.join(copy, 'vantrel.js'), '\nModule.vantrelBuild = "next";\n');
   execFileSync('node', [path.join(root, 'tools/web/finish-site.js'), copy,
-                        path.join(root, 'platform/emulator/backends/web/site'), path.join(root, 'resources/web')]);
+                        path.join(root, 'platform/emulator/backends/web/site'), path.join(root, 'resources/web'),
+                        'zopfli']);
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.getRegistration();
     await registration.update();

@@ -1,18 +1,19 @@
 #!/usr/bin/env node
-// node finish-site.js SITE SHELL ICONS
+// node finish-site.js SITE SHELL ICONS ZOPFLI
 // Completes the page's folder after the program is linked into it: the page, its manifest and
 // icons, the service worker with the cache version made from every other file's content (so a new
 // build replaces the whole cache and never mixes an old loader with a new module), and a gzip copy
-// of each compressible file for the server to send as it is.
+// of each compressible file for the server to send as it is. The copies are made once per build by
+// zopfli, whose gzip streams are about 6 % smaller than zlib's best and read by every client.
 'use strict';
+const {execFileSync} = require('node:child_process');
 const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
-const zlib = require('node:zlib');
 
-const [site, shell, icons] = process.argv.slice(2);
-if (!icons) {
-  console.error('usage: finish-site.js SITE SHELL ICONS');
+const [site, shell, icons, zopfli] = process.argv.slice(2);
+if (!zopfli) {
+  console.error('usage: finish-site.js SITE SHELL ICONS ZOPFLI');
   process.exit(2);
 }
 const kProgram = ['vantrel.js', 'vantrel.wasm', 'vantrel.data'];
@@ -54,5 +55,5 @@ for (const name of fs.readdirSync(site)) {
 for (const name of [...cached, ...kIcons, 'sw.js']) {
   if (!kCompressed.has(path.extname(name))) continue;
   const file = path.join(site, name);
-  fs.writeFileSync(file + '.gz', zlib.gzipSync(fs.readFileSync(file), {level: 9}));
+  fs.writeFileSync(file + '.gz', execFileSync(zopfli, ['--i5', '-c', file], {maxBuffer: 1 << 30}));
 }
