@@ -1,10 +1,13 @@
 // Real play, timed frame by frame: two scripted 3,000-frame games (bench/play: one aiming by
 // tilt every frame, one nudging with the keys), replayed into the rig at the handheld's and a
 // phone's screen size. Each frame is timed by the host's steady clock around the rig's frame
-// alone; the script's input is applied outside it. Against the one-write floor (each client pixel
-// written once) and against the changed-pixel floor (writing, once, the span of each row that
-// this frame changed). Before timing, the rig's picture must be the program's own at three frames
-// of the same game.
+// alone; the script's input is applied outside it. A game is replayed five times, identically,
+// and each frame's time is its median over the replays: the host interrupts a core some thousand
+// times a second for tens of microseconds, which would otherwise be the p99 of a frame of a few.
+// Against the one-write floor (each client pixel written once) and against the changed-pixel
+// floor (writing, once, the span of each row that this frame changed), which a sixth, untimed
+// replay works out, so that comparing screens does not evict the timed frames' memory. Before
+// timing, the rig's picture must be the program's own at three frames of the same game.
 #include "app/InputMapping.h"
 #include "app/ShellState.h"
 #include "bench/FrameRig.h"
@@ -26,6 +29,7 @@
 namespace {
 
 constexpr int kFrames = 3000;
+constexpr int kTimedReplays = 5;
 // The picture of frame 30 is checked for every size by rigIsTheRealGame; these, of the tilt game.
 constexpr int kCheckedFrames[] = {700, 1900, 2900};
 constexpr int kPacingSlack = 4;
@@ -197,25 +201,36 @@ std::vector<std::pair<float, float>> positionsOf(FrameRig& rig) {
     return positions;
 }
 
-struct PlayFigures {
-    std::vector<double> frame;
-    std::vector<double> changedFloor;
+// What one replay of a game did; the frame times and the one-write floor measured just before
+// them, or the changed-pixel floor of each frame.
+struct Replayed {
+    std::vector<double> times;
+    double oneWriteFloor = 0;
     int framesWritingNothing = 0;
     int landings = 0;
     int drops = 0;
     int restarts = 0;
+    std::vector<std::uint32_t> lastPicture;
+
+    bool sameGame(const Replayed& other) const {
+        return framesWritingNothing == other.framesWritingNothing && landings == other.landings &&
+               drops == other.drops && restarts == other.restarts &&
+               lastPicture == other.lastPicture;
+    }
 };
 
-PlayFigures play(const ScreenSize& screen, const PlayGame& game,
-                 const std::vector<emulator::ScriptEvent>& events, double& floor) {
+// Times each frame, or (changedFloor) times writing the pixels each frame changed instead.
+Replayed replay(const ScreenSize& screen, const PlayGame& game,
+                const std::vector<emulator::ScriptEvent>& events, bool changedFloor) {
     FrameRig rig(screen.width, screen.height);
     if (!game.tiltSensor) {
         rig.removeAccelerometer();
     }
-    floor = oneWriteFloor(rig, screen);
     Replay replay(rig, events);
     const std::vector<std::pair<float, float>> levelStart = positionsOf(rig);
-    PlayFigures figures;
+    Replayed played;
+    played.oneWriteFloor = changedFloor ? 0 : oneWriteFloor(rig, screen);
+    played.times.reserve(kFrames);
     machine::Screen& shown = machine::screen();
     std::vector<std::uint32_t> before = shown.pixels;
     std::vector<std::uint32_t> scratch(shown.pixels.size());
@@ -227,41 +242,117 @@ PlayFigures play(const ScreenSize& screen, const PlayGame& game,
         const std::uint64_t changes = shown.changeCount();
         const Clock::time_point start = Clock::now();
         rig.runFrame();
-        figures.frame.push_back(microsecondsSince(start));
-        figures.framesWritingNothing += shown.changeCount() == changes ? 1 : 0;
+        const double took = microsecondsSince(start);
+        played.framesWritingNothing += shown.changeCount() == changes ? 1 : 0;
         const bool landed = wasFlying && rig.board.flying() == nullptr;
         const bool restarted = landed && positionsOf(rig) == levelStart;
-        figures.landings += landed ? 1 : 0;
-        figures.restarts += restarted ? 1 : 0;
-        figures.drops += !restarted && rig.board.bubbleCount() < bubbles ? 1 : 0;
+        played.landings += landed ? 1 : 0;
+        played.restarts += restarted ? 1 : 0;
+        played.drops += !restarted && rig.board.bubbleCount() < bubbles ? 1 : 0;
+        if (!changedFloor) {
+            played.times.push_back(took);
+            continue;
+        }
         changedSpans(before, shown.pixels, screen.width, spans);
-        figures.changedFloor.push_back(writeSpans(scratch, spans));
+        played.times.push_back(writeSpans(scratch, spans));
         before = shown.pixels;
     }
-    return figures;
+    played.lastPicture = shown.pixels;
+    return played;
 }
 
-void report(const ScreenSize& screen, const PlayGame& game, const PlayFigures& figures,
-            double floor) {
+struct PlayFigures {
+    std::vector<double> frame; // each frame's median over the timed replays
+    double singleReplayP99;    // the median of the replays' own p99s
+    double oneWriteFloor;      // the median of the replays' floors
+    std::vector<double> changedFloor;
+    Replayed game;
+};
+
+// False, saying why, when a replay played another game than the first.
+bool play(const ScreenSize& screen, const PlayGame& game,
+          const std::vector<emulator::ScriptEvent>& events, PlayFigures& figures) {
+    std::vector<Replayed> timed;
+    std::vector<double> replayP99s;
+    std::vector<double> floors;
+    for (int i = 0; i < kTimedReplays; ++i) {
+        timed.push_back(replay(screen, game, events, false));
+        replayP99s.push_back(percentile99(timed.back().times));
+        floors.push_back(timed.back().oneWriteFloor);
+    }
+    Replayed floorReplay = replay(screen, game, events, true);
+    for (const Replayed& each : timed) {
+        if (!each.sameGame(floorReplay)) {
+            std::fprintf(stderr, "bench: the replays of the %s game differ\n", game.name);
+            return false;
+        }
+    }
+    figures.frame.clear();
+    for (int frame = 0; frame < kFrames; ++frame) {
+        std::vector<double> times;
+        for (const Replayed& each : timed) {
+            times.push_back(each.times[frame]);
+        }
+        figures.frame.push_back(median(times));
+    }
+    figures.singleReplayP99 = median(replayP99s);
+    figures.oneWriteFloor = median(floors);
+    figures.changedFloor = std::move(floorReplay.times);
+    figures.game = std::move(floorReplay);
+    return true;
+}
+
+void report(const ScreenSize& screen, const PlayGame& game, const PlayFigures& figures) {
+    const double floor = figures.oneWriteFloor;
     const double frameMean = mean(figures.frame);
     const double frameP99 = percentile99(figures.frame);
     const double changedMean = mean(figures.changedFloor);
     const double changedP99 = percentile99(figures.changedFloor);
-    std::printf("%-5s %-10s frame mean %8.2f us  p99 %8.2f us | one-write floor %7.2f us: "
-                "mean %.2fx  p99 %.2fx | changed-pixel floor mean %7.2f us  p99 %7.2f us: "
-                "mean %.2fx  p99 %.2fx | nothing written %4.1f %% | landings %d, drops %d, "
-                "restarts %d\n",
-                game.name, sizeName(screen).c_str(), frameMean, frameP99, floor, frameMean / floor,
-                frameP99 / floor, changedMean, changedP99, frameMean / changedMean,
-                frameP99 / changedP99,
-                100.0 * figures.framesWritingNothing / static_cast<double>(figures.frame.size()),
-                figures.landings, figures.drops, figures.restarts);
+    std::printf("%-5s %-10s frame mean %8.2f us  p99 %8.2f us (one replay's %8.2f us) | "
+                "one-write floor %7.2f us: mean %.2fx  p99 %.2fx | changed-pixel floor mean "
+                "%7.2f us  p99 %7.2f us: mean %.2fx  p99 %.2fx | nothing written %4.1f %% | "
+                "landings %d, drops %d, restarts %d\n",
+                game.name, sizeName(screen).c_str(), frameMean, frameP99, figures.singleReplayP99,
+                floor, frameMean / floor, frameP99 / floor, changedMean, changedP99,
+                frameMean / changedMean, frameP99 / changedP99,
+                100.0 * figures.game.framesWritingNothing / static_cast<double>(kFrames),
+                figures.game.landings, figures.game.drops, figures.game.restarts);
+}
+
+// What timing costs on this core: a clock read, and how often and for how long the host takes
+// the core away (gaps of more than 2 us between two reads, over half a second).
+void reportHost() {
+    std::vector<double> gaps;
+    gaps.reserve(1 << 20); // no allocation while reading the clock
+    long reads = 0;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    while (last - start < std::chrono::milliseconds(500)) {
+        const Clock::time_point now = Clock::now();
+        const double gap = std::chrono::duration<double, std::micro>(now - last).count();
+        if (gap > 2.0 && gaps.size() < gaps.capacity()) {
+            gaps.push_back(gap);
+        }
+        ++reads;
+        last = now;
+    }
+    double lost = 0;
+    for (const double gap : gaps) {
+        lost += gap;
+    }
+    const double elapsed = microsecondsSince(start);
+    std::printf("host: a clock read takes %.0f ns; the core was taken away %.0f times a second, "
+                "for a median %.1f us (%.1f %% of the time)\n",
+                1000.0 * (elapsed - lost) / static_cast<double>(reads),
+                static_cast<double>(gaps.size()) * 1e6 / elapsed, gaps.empty() ? 0.0 : median(gaps),
+                100.0 * lost / elapsed);
 }
 
 } // namespace
 
 int main() {
     machine::setTraceSink(nullptr);
+    reportHost();
     for (const PlayGame& game : kGames) {
         std::vector<emulator::ScriptEvent> events;
         if (!readScript(game, events)) {
@@ -278,16 +369,19 @@ int main() {
                              sizeName(screen).c_str(), problem.c_str());
                 return 1;
             }
-            double floor = 0;
-            const PlayFigures figures = play(screen, game, events, floor);
-            if (figures.landings < 50 || figures.drops < 5 || figures.restarts < 1) {
+            PlayFigures figures;
+            if (!play(screen, game, events, figures)) {
+                return 1;
+            }
+            const Replayed& played = figures.game;
+            if (played.landings < 50 || played.drops < 5 || played.restarts < 1) {
                 std::fprintf(stderr,
                              "bench: the %s game did not play (landings %d, drops %d, "
                              "restarts %d)\n",
-                             game.name, figures.landings, figures.drops, figures.restarts);
+                             game.name, played.landings, played.drops, played.restarts);
                 return 1;
             }
-            report(screen, game, figures, floor);
+            report(screen, game, figures);
         }
     }
     return 0;
