@@ -201,18 +201,25 @@ void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, i
     // The target is the screen: an off-screen surface defers every copy from another one.
     const std::vector<RECT>& parts = damage.partsToCompose(pending, area, dx, dy);
     // A stretch shown but in no part asks for its image all the same, so that images are made
-    // while the frames warm up rather than in the frame that first composes a part of them.
-    for (const PendingDraw& draw : pending) {
-        const RECT clip = intersection(moved(draw.clip, dx, dy), area);
-        if (!draw.fill && !isEmpty(clip) &&
-            std::none_of(parts.begin(), parts.end(),
-                         [&](const RECT& part) { return !isEmpty(intersection(clip, part)); })) {
-            scaledImageFor(draw);
+    // while the frames warm up rather than in the frame that first composes a part of them. Such
+    // a draw repeats one of the last composition: when that found every image made, and no image
+    // has been missed since, they all still are.
+    const std::uint64_t missesBefore = ScaledImages::misses();
+    if (missesBefore != imagesSettledAt) {
+        for (const PendingDraw& draw : pending) {
+            const RECT clip = intersection(moved(draw.clip, dx, dy), area);
+            if (!draw.fill && !isEmpty(clip) &&
+                std::none_of(parts.begin(), parts.end(), [&](const RECT& part) {
+                    return !isEmpty(intersection(clip, part));
+                })) {
+                scaledImageFor(draw);
+            }
         }
     }
     for (const RECT& part : parts) {
         composeInto(target, part, dx, dy);
     }
+    imagesSettledAt = ScaledImages::misses() == missesBefore ? missesBefore : kUnsettled;
     damage.composed(pending);
 }
 

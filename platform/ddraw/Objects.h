@@ -161,6 +161,9 @@ class Surface : public IDirectDrawSurface {
     mutable ScaledImages scaledImages;
     // What the last composition straight onto the screen left there.
     Damage damage;
+    // ScaledImages::misses() after the last composition when that missed no image.
+    static constexpr std::uint64_t kUnsettled = ~std::uint64_t{0};
+    std::uint64_t imagesSettledAt = kUnsettled;
 };
 
 inline DirectDraw* impl(IDirectDraw* p) {

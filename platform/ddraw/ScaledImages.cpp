@@ -12,6 +12,8 @@ constexpr std::size_t kMostImages = 32;
 constexpr std::int64_t kMostPixelsPerImage = std::int64_t{1} << 22;
 constexpr std::size_t kMostPixelsInAll = std::size_t{1} << 23;
 
+std::uint64_t missCount = 0;
+
 std::size_t pixelsHeld(const std::vector<ScaledImage>& images) {
     std::size_t total = 0;
     for (const ScaledImage& image : images) {
@@ -172,6 +174,9 @@ const ScaledImage* ScaledImages::find(const PixelBuffer& source, std::uint64_t v
                                       const ScaleKey& key, StretchScratch& scratch) {
     ScaledImage& image = slotFor(key);
     image.lastUse = ++uses;
+    if (!image.ready || image.version != version) {
+        ++missCount;
+    }
     if (image.version != version) {
         image.version = version;
         image.requests = 0;
@@ -182,6 +187,10 @@ const ScaledImage* ScaledImages::find(const PixelBuffer& source, std::uint64_t v
         make(image, source, scratch);
     }
     return image.ready ? &image : nullptr;
+}
+
+std::uint64_t ScaledImages::misses() {
+    return missCount;
 }
 
 ScaledImage& ScaledImages::slotFor(const ScaleKey& key) {

@@ -66,6 +66,9 @@ class ScaledImages {
     // the same content, so a blit done once costs nothing extra. Null while not (yet) made.
     const ScaledImage* find(const PixelBuffer& source, std::uint64_t version, const ScaleKey& key,
                             StretchScratch& scratch);
+    // How many finds, of all surfaces' images, did not meet an image already made: only those
+    // make, forget or take slots, so while it stands still every image found before is there.
+    static std::uint64_t misses();
 
   private:
     ScaledImage& slotFor(const ScaleKey& key);
