@@ -1,17 +1,5 @@
 #include "Objects.h"
 
-namespace ddraw {
-
-ULONG Clipper::release() {
-    const ULONG left = --references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
-} // namespace ddraw
-
 ULONG IDirectDrawClipper::AddRef() {
     return ddraw::impl(this)->addRef();
 }

@@ -201,9 +201,8 @@ void Surface::composeStraightInto(const PixelBuffer& target, const RECT& area, i
     // The target is the screen: an off-screen surface defers every copy from another one.
     const std::vector<RECT>& parts = damage.partsToCompose(pending, area, dx, dy);
     // A stretch shown but in no part asks for its image all the same, so that images are made
-    // while the frames warm up rather than in the frame that first composes a part of them. Such
-    // a draw repeats one of the last composition: when that found every image made, and no image
-    // has been missed since, they all still are.
+    // while the frames warm up rather than in the frame that first composes a part of them; not
+    // when the last composition, which such a draw repeats, and all since missed no image.
     const std::uint64_t missesBefore = ScaledImages::misses();
     if (missesBefore != imagesSettledAt) {
         for (const PendingDraw& draw : pending) {

@@ -26,14 +26,6 @@ void traceCreation(int id, int width, int height, bool primary) {
 
 } // namespace
 
-ULONG DirectDraw::release() {
-    const ULONG left = --references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 void DirectDraw::startedDeferring(Surface* surface) {
     if (std::find(deferring.begin(), deferring.end(), surface) == deferring.end()) {
         deferring.push_back(surface);

@@ -27,10 +27,19 @@ struct FreePixels {
 };
 using SurfacePixels = std::unique_ptr<std::uint32_t[], FreePixels>;
 
+// Drops one of the object's references; the last one deletes it.
+template <typename Object> ULONG dropReference(Object* object, ULONG& references) {
+    const ULONG left = --references;
+    if (left == 0) {
+        delete object;
+    }
+    return left;
+}
+
 class DirectDraw : public IDirectDraw {
   public:
     ULONG addRef() { return ++references; }
-    ULONG release();
+    ULONG release() { return dropReference(this, references); }
 
     HRESULT setCooperativeLevel(HWND window, DWORD flags);
     HRESULT createSurface(const DDSURFACEDESC* desc, IDirectDrawSurface** surface);
@@ -56,7 +65,7 @@ class DirectDraw : public IDirectDraw {
 class Clipper : public IDirectDrawClipper {
   public:
     ULONG addRef() { return ++references; }
-    ULONG release();
+    ULONG release() { return dropReference(this, references); }
     void setWindow(HWND newWindow) { window = newWindow; }
     HWND boundWindow() const { return window; }
 
@@ -82,7 +91,7 @@ class Surface : public IDirectDrawSurface {
     Surface& operator=(const Surface&) = delete;
 
     ULONG addRef() { return ++references; }
-    ULONG release();
+    ULONG release() { return dropReference(this, references); }
 
     int id() const { return id_; }
     bool isPrimary() const { return !ownPixels; }

@@ -174,9 +174,7 @@ const ScaledImage* ScaledImages::find(const PixelBuffer& source, std::uint64_t v
                                       const ScaleKey& key, StretchScratch& scratch) {
     ScaledImage& image = slotFor(key);
     image.lastUse = ++uses;
-    if (!image.ready || image.version != version) {
-        ++missCount;
-    }
+    missCount += !image.ready || image.version != version ? 1 : 0;
     if (image.version != version) {
         image.version = version;
         image.requests = 0;

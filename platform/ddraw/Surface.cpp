@@ -85,14 +85,6 @@ Surface::~Surface() {
     owner->release();
 }
 
-ULONG Surface::release() {
-    const ULONG left = --references;
-    if (left == 0) {
-        delete this;
-    }
-    return left;
-}
-
 PixelBuffer Surface::screenPixels() const {
     machine::Screen& screen = machine::screen();
     // Trust the pixel vector over the recorded sides should the two ever disagree.
