@@ -19,7 +19,7 @@ bool programScreenshot(const ScreenSize& screen, const std::string& options, int
         return false;
     }
     const std::string shot = folder->file("frame.png");
-    const std::string command = std::string("'") + VANTREL_PROGRAM + "' --headless --screen " +
+    const std::string command = std::string(VANTREL_PROGRAM_COMMAND) + " --headless --screen " +
                                 sizeName(screen) + " " + options + " --frames " +
                                 std::to_string(frame + 1) + " --screenshot " +
                                 std::to_string(frame) + ":'" + shot + "' >/dev/null";

@@ -37,8 +37,18 @@ set(web_link_options -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_IMPORTS=vantrel_p
                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                      -sASYNCIFY_STACK_SIZE=65536 "SHELL:--js-library ${web_page_library}")
 
+# vantrel_node_program(<target>): <target>, linked as the page's program is, becomes a Node program
+# (bin/<target>.js) that reads and writes the host's files.
+function(vantrel_node_program target)
+  target_link_options(${target} PRIVATE ${web_link_options} -sNODERAWFS -sENVIRONMENT=node
+                                        -sWASM_ASYNC_COMPILATION=0)
+  set_target_properties(${target} PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                                             LINK_DEPENDS ${web_page_library})
+  add_dependencies(${target} vantrel_level_files)
+endfunction()
+
 # vantrel_web_programs(<target>): <target> becomes the page's program; <target>_node, from the same
-# sources and libraries, is the Node program that reads and writes the host's files.
+# sources and libraries, is its Node twin.
 function(vantrel_web_programs target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(libraries ${target} LINK_LIBRARIES)
@@ -47,11 +57,8 @@ function(vantrel_web_programs target)
 
   add_executable(${target}_node ${sources})
   target_link_libraries(${target}_node PRIVATE ${libraries})
-  target_link_options(${target}_node PRIVATE ${web_link_options} -sNODERAWFS -sENVIRONMENT=node
-                                             -sWASM_ASYNC_COMPILATION=0)
-  set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${target} SUFFIX .js
-                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin LINK_DEPENDS ${web_page_library})
-  add_dependencies(${target}_node vantrel_level_files)
+  vantrel_node_program(${target}_node)
+  set_target_properties(${target}_node PROPERTIES OUTPUT_NAME ${target})
 
   set(shell ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site)
   set(packed "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/resources/Level-0.txt@/vantrel/Level-0.txt")
