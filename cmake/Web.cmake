@@ -23,11 +23,14 @@ set_property(TARGET Freetype::Freetype PROPERTY INTERFACE_LINK_LIBRARIES ZLIB::Z
 set(VANTREL_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 find_program(ZOPFLI zopfli REQUIRED)
 
-# Bulk memory, for the code whose time goes into copies and fills (ddraw): they become
-# memory.copy and memory.fill instead of loops and calls out to JavaScript. Every browser the page
-# targets has it (Chrome and Edge 75, Firefox 79, Safari 15). Not everywhere: code with
-# thread-local storage (the C runtime's rand, the searches) would then need atomics as well.
-set(VANTREL_BULK_MEMORY -mbulk-memory)
+# Bulk memory everywhere: copies and fills become memory.copy and memory.fill instead of loops and,
+# from 512 bytes, calls out to JavaScript's copyWithin. Every browser the page targets has it
+# (Chrome and Edge 75, Firefox 79, Safari 15). With it, thread-local variables would need atomics
+# and shared memory, which the page has no use for: the program runs on one thread, where they are
+# plain variables, as the compiler makes them in code without bulk memory. The few sources that
+# have them are built so (VANTREL_THREAD_LOCAL_OPTIONS).
+add_compile_options(-mbulk-memory)
+set(VANTREL_THREAD_LOCAL_OPTIONS -mno-bulk-memory)
 
 # Resource ids are told from pointers by being below 64 KiB, so static data starts above that. The
 # message loop and the About box's modal loop wait as written: asyncify lets them yield to the host
