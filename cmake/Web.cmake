@@ -36,9 +36,19 @@ set(VANTREL_THREAD_LOCAL_OPTIONS -mno-bulk-memory)
 # message loop and the About box's modal loop wait as written: asyncify lets them yield to the host
 # (in emscripten_sleep, and in the page's own wait).
 set(web_page_library ${PROJECT_SOURCE_DIR}/platform/emulator/backends/web/site/library_vantrel.js)
+#
+# Asyncify must take every indirect call for one that may reach the wait, so it instruments each
+# function that makes one and all their callers, which doubled the cost of a frame: whatever
+# allocates (operator new may call a new-handler), traces (the trace's sink) or draws (ddraw's hooks
+# into the window system). None of these can reach the wait: no new-handler is ever installed, the
+# sink only writes the line, and ddraw calls nothing that sends or dispatches messages. Names are
+# the functions' after optimization ('.' for a space).
+set(web_never_waiting operator.new* machine::TraceRecord::* IDirectDraw* ddraw::*)
+list(JOIN web_never_waiting "," web_never_waiting)
 set(web_link_options -sGLOBAL_BASE=65536 -sASYNCIFY -sASYNCIFY_IMPORTS=vantrel_page_wait
-                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
-                     -sASYNCIFY_STACK_SIZE=65536 "SHELL:--js-library ${web_page_library}")
+                     "-sASYNCIFY_REMOVE=[${web_never_waiting}]" -sALLOW_MEMORY_GROWTH=1
+                     -sEXIT_RUNTIME=1 -sASYNCIFY_STACK_SIZE=65536
+                     "SHELL:--js-library ${web_page_library}")
 
 # vantrel_node_program(<target>): <target>, linked as the page's program is, becomes a Node program
 # (bin/<target>.js) that reads and writes the host's files.
