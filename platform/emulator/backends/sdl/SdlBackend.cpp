@@ -11,7 +11,7 @@
 #include "coredll/user/ChromeView.h"
 #include "coredll/user/DeviceInput.h"
 #include "coredll/user/ScreenLayout.h"
-#include "emulator/Chrome.h"
+#include "emulator/ChromeState.h"
 #include "emulator/CloseSignals.h"
 #include "emulator/FramePacer.h"
 #include "emulator/IconImage.h"
@@ -55,23 +55,6 @@ constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program st
 constexpr std::int64_t kPreciseWaitMicroseconds = 2000;  // slept, not waited for events
 constexpr std::int64_t kWakeEarlyMicroseconds = 250;     // before a frame is due, then on the CPU
 constexpr int kShakeAmplitude = 3;                       // screen pixels
-
-// What the chrome shows. Drawing it means rasterising text, so it is drawn again only when this
-// changes, or on every picture while a popup or dialog lies over the client area, where the
-// program's frames may draw over it.
-struct ChromeState {
-    std::u16string title, leftKey, rightKey;
-    int width = 0, height = 0;
-    bool ledLit = false;
-    std::uint32_t ledColor = 0;
-    bool overlay = true;
-
-    bool sameAs(const ChromeState& other) const {
-        return !overlay && !other.overlay && title == other.title && leftKey == other.leftKey &&
-               rightKey == other.rightKey && width == other.width && height == other.height &&
-               ledLit == other.ledLit && ledColor == other.ledColor;
-    }
-};
 
 struct WindowedRun {
     explicit WindowedRun(const Options& runOptions)
@@ -118,28 +101,6 @@ void ensureWindow() {
     setWindowIcon();
 }
 
-ChromeState chromeState() {
-    coredll::ChromeView view = coredll::chromeView();
-    const handset::DeviceProfile& profile = handset::deviceProfile();
-    return {view.title,
-            view.softKeys[0],
-            view.softKeys[1],
-            machine::screen().width,
-            machine::screen().height,
-            profile.ledLit,
-            profile.ledColor,
-            view.popupOpen || view.dialogOpen};
-}
-
-void drawChromeIfChanged() {
-    ChromeState state = chromeState();
-    if (!state.sameAs(run->drawnChrome)) {
-        drawChrome(machine::screen());
-    }
-    run->presenter.setTitle(state.title);
-    run->drawnChrome = std::move(state);
-}
-
 void presentIfDue() {
     std::int64_t now = machine::nowMicroseconds();
     bool shaking = run->shake.active(now);
@@ -148,7 +109,8 @@ void presentIfDue() {
     }
     ensureWindow();
     run->lastPresent = now;
-    drawChromeIfChanged();
+    drawChromeIfChanged(machine::screen(), run->drawnChrome);
+    run->presenter.setTitle(run->drawnChrome.title);
     run->presenter.followScreenSize();
     int shake = shaking ? run->shake.offset(now, kShakeAmplitude * run->options->scale) : 0;
     run->presenter.present(shake);

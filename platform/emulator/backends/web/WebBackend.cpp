@@ -15,7 +15,7 @@
 #include "coredll/user/DeviceInput.h"
 #include "coredll/user/ScreenLayout.h"
 #include "emulator/Backend.h"
-#include "emulator/Chrome.h"
+#include "emulator/ChromeState.h"
 #include "emulator/FramePacer.h"
 #include "emulator/Input.h"
 #include "emulator/Tilt.h"
@@ -45,6 +45,7 @@ struct PageRun {
     bool active = true;
     int rotation = 0;
     std::u16string shownTitle;
+    ChromeState drawnChrome;    // what the chrome showed when last drawn
     machine::ShownScreen shown; // what the canvas shows
     FramePacer pacer;
     web::TouchAim touch{machine::screen().scaled(kDragPixels)};
@@ -63,16 +64,15 @@ void showParts(const std::vector<int>& ltrb) {
     const machine::Screen& screen = machine::screen();
     vantrel_page_present(screen.pixels.data(), screen.width, screen.height, ltrb.data(),
                          static_cast<int>(ltrb.size() / 4));
-    std::u16string title = coredll::chromeView().title;
-    if (title != run->shownTitle) {
-        run->shownTitle = title;
-        vantrel_page_set_title(machine::utf8FromUtf16(title).c_str());
+    if (run->drawnChrome.title != run->shownTitle) {
+        run->shownTitle = run->drawnChrome.title;
+        vantrel_page_set_title(machine::utf8FromUtf16(run->shownTitle).c_str());
     }
 }
 
 // The whole screen (the stepped clock's tests read the canvas whole).
 void present() {
-    drawChrome(machine::screen());
+    drawChromeIfChanged(machine::screen(), run->drawnChrome);
     const machine::Screen& screen = machine::screen();
     showParts({0, 0, screen.width, screen.height});
 }
@@ -83,7 +83,7 @@ void presentIfChanged() {
     if (!run->active) {
         return;
     }
-    drawChrome(machine::screen());
+    drawChromeIfChanged(machine::screen(), run->drawnChrome);
     const std::vector<machine::ScreenRect>& parts = run->shown.takeChanges(machine::screen());
     if (parts.empty()) {
         return;
