@@ -435,13 +435,24 @@ test('a phone player\'s basics: the screen kept awake in play, the tilt switch k
   await page.waitForFunction(() => wakeLog.length === 1);
   await setHidden(page, true);
   await page.waitForFunction(() => wakeLog.length === 2);
-  // Hidden, nothing is drawn, whatever arrives.
+  // Hidden, nothing is drawn, whatever arrives, and between arrivals the program does not even
+  // wake.
   const frames = await page.evaluate(() => Module.vantrelFrames);
   for (let i = 0; i < 5; ++i) await page.keyboard.press('ArrowRight');
   await new Promise(done => setTimeout(done, 500));
   assert.strictEqual(await page.evaluate(() => Module.vantrelFrames), frames);
+  await page.evaluate(() => {
+    const wait = Module.vantrelWait;
+    window.hiddenWaits = 0;
+    Module.vantrelWait = (...args) => { ++hiddenWaits; wait(...args); };
+  });
+  await new Promise(done => setTimeout(done, 500));
+  assert.strictEqual(await page.evaluate(() => hiddenWaits), 0);
   await setHidden(page, false);
   await page.waitForFunction(() => wakeLog.length === 3);
+  // Shown again, it plays at once.
+  await page.keyboard.press('ArrowRight');
+  await page.waitForFunction(frames => Module.vantrelFrames > frames, frames);
   assert.deepStrictEqual(await page.evaluate(() => wakeLog), ['request screen', 'release', 'request screen']);
 
   const tilt = page.locator('#tilt-switch');

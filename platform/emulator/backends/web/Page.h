@@ -34,8 +34,10 @@ int vantrel_page_tilt_on();
 // Whether a test harness asked for the stepped clock (see page.js): the clock then moves only as
 // far as the page lets it, which makes a browser run repeat a headless run frame for frame.
 int vantrel_page_stepped();
-// Waits (asyncify: the program yields to the browser) for that many microseconds, waking on time
-// to well under a millisecond; with forInput, also as soon as the page's input arrives.
+// Waits (asyncify: the program yields to the browser) for that many microseconds, less the
+// fraction of a millisecond (the page's timers count whole milliseconds), or longer when the page
+// is busy; infinity is no time limit. With forInput it also ends as soon as the page's input
+// arrives.
 void vantrel_page_wait(double microseconds, int forInput);
 // The page's input has arrived: ends a wait for input.
 void vantrel_page_input_arrived();

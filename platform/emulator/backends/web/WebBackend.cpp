@@ -1,7 +1,8 @@
 // The browser backend. The program runs as written: each idle moment yields to the page
 // (asyncify turns the wait into a return to the browser's event loop), where the page's events
-// are queued; they are delivered to the window system when the program idles next. The page's
-// wait wakes on time (see vantrel_page_wait), so the program's 40 ms frames keep their pace.
+// are queued; they are delivered to the window system when the program idles next. Its waits end
+// on time (see waitOnTime), so the program's 40 ms frames keep their pace; hidden, it sleeps
+// until the page's input comes.
 //
 // Under a test harness that asks for it, the page runs the program on the virtual clock instead, as
 // far as the page allows: a test moves it frame by frame and sends real page events in between, so
@@ -19,6 +20,7 @@
 #include "emulator/FramePacer.h"
 #include "emulator/Input.h"
 #include "emulator/Tilt.h"
+#include "emulator/WakeMargin.h"
 #include "handset/DeviceProfile.h"
 #include "machine/Clock.h"
 #include "machine/Screen.h"
@@ -35,7 +37,7 @@
 namespace emulator {
 namespace {
 
-constexpr std::int64_t kLongestWaitMicroseconds = 50000; // a blocked program still sees its timers
+constexpr std::int64_t kLongestWaitMicroseconds = 50000; // the game pads are read this often
 constexpr std::int64_t kYieldMicroseconds = 1000;        // Sleep(0) on the virtual clock
 constexpr int kSteppedPollMilliseconds = 2;
 constexpr int kDragPixels = 8; // at 96 DPI: a finger that moves less still taps
@@ -48,6 +50,7 @@ struct PageRun {
     ChromeState drawnChrome;    // what the chrome showed when last drawn
     machine::ShownScreen shown; // what the canvas shows
     FramePacer pacer;
+    WakeMargin margin;
     web::TouchAim touch{machine::screen().scaled(kDragPixels)};
     // Where the sensor's reading comes from: a finger that dragged (until a key or a motion
     // reading takes over), else motion readings while tilt is on; with neither, there is none.
@@ -235,22 +238,51 @@ void waitUntil(std::int64_t time, bool forInput) {
     }
 }
 
+// A program waiting for a message on a visible page is woken now and then to read the game pads,
+// which report nothing of their own; a hidden page has no game pad readings, nor anything else
+// to look at, so it sleeps until input comes (its return among it).
+void waitForMessage(std::int64_t now) {
+    if (inputWaiting()) {
+        return;
+    }
+    if (run->active) {
+        waitUntil(now + kLongestWaitMicroseconds, true);
+    } else {
+        vantrel_page_wait(std::numeric_limits<double>::infinity(), 1);
+    }
+}
+
+// Waits until the time, neither early nor late (a frame is due then, or a Sleep ends). The
+// page's timer wakes the program the margin before (a timer wakes late when another task holds
+// the page, and more so on a slow phone), the page's input is delivered, and the rest is spent
+// watching the clock, as the desktop backend does: the program goes on on time unless the timer
+// came later than the margin. By the program's rule a late frame would push every later one back.
+void waitOnTime(std::int64_t time) {
+    const std::int64_t rise = time - run->margin.microseconds();
+    const bool waited = rise > machine::nowMicroseconds();
+    waitUntil(rise, false);
+    deliverInput();
+    if (waited) {
+        run->margin.wokeLate(machine::nowMicroseconds() - rise);
+    }
+    while (machine::nowMicroseconds() < time) {
+    }
+}
+
 // The program's Sleep(0) yields until its next frame is due (the pacer learns when from its
-// clock reads), a Sleep(n) for n milliseconds, a wait for a message until one comes or its
-// timers may be due. The canvas shows each changed picture first.
+// clock reads), a Sleep(n) for n milliseconds, a wait for a message until one comes. The canvas
+// shows each changed picture first.
 void idleInRealTime(coredll::IdleReason reason, DWORD milliseconds) {
     presentIfChanged();
     const std::int64_t now = machine::nowMicroseconds();
     if (reason == coredll::IdleReason::WaitMessage) {
-        if (!inputWaiting()) {
-            waitUntil(now + kLongestWaitMicroseconds, true);
-        }
+        waitForMessage(now);
+        deliverInput();
     } else if (milliseconds == 0) {
-        waitUntil(run->pacer.wakeTime(coredll::takeCounterReads(), now), false);
+        waitOnTime(run->pacer.wakeTime(coredll::takeCounterReads(), now));
     } else {
-        waitUntil(now + static_cast<std::int64_t>(milliseconds) * 1000, false);
+        waitOnTime(now + static_cast<std::int64_t>(milliseconds) * 1000);
     }
-    deliverInput();
 }
 
 // --- idling on the stepped clock -----------------------------------------------------------------

@@ -235,11 +235,13 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   }
 
-  // The program's waits: a timer for all but the last half millisecond, then turns of the event loop
-  // through a message port until the time comes. A timer alone wakes up to a millisecond late, and
-  // one set from a timer's callback (as each wait's would be) 4 ms or more; the port's turns are
-  // neither held back nor throttled, and a timer set from one of them is not held back either.
-  var kTurnsMilliseconds = 0.5;
+  // The program's waits, on a timer, which counts whole milliseconds: a wait ends at the last
+  // whole millisecond before its time (the backend watches the clock for the rest). A timer of
+  // less than 4 ms set from a timer's callback (as each wait's would be) is held back to 4 ms, so
+  // such a wait's timer is set from a turn of the event loop, a message port's, which is neither
+  // held back nor throttled. A wait for input ends as soon as input arrives; one without a time
+  // limit only then (a hidden page's).
+  var kHeldBackMilliseconds = 4;
   var channel = new MessageChannel();
   var turns = [];
   channel.port1.onmessage = function () { (turns.shift())(); };
@@ -250,22 +252,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   Module['vantrelWait'] = function (milliseconds, forInput, wakeUp) {
     var end = performance.now() + milliseconds;
     var finished = false;
+    var timer = null;
     var finish = function () {
       if (finished) return;
       finished = true;
+      clearTimeout(timer);
       Module['vantrelInterrupt'] = null;
       wakeUp();
     };
-    var check = function () {
-      if (finished) return;
-      var left = end - performance.now();
-      if (left <= 0) finish();
-      else if (left > kTurnsMilliseconds) setTimeout(function () { nextTurn(check); }, left - kTurnsMilliseconds);
-      else nextTurn(check);
-    };
     // Input wakes the program at the next turn, never inside the event's own handler.
     if (forInput) Module['vantrelInterrupt'] = function () { nextTurn(finish); };
-    nextTurn(check);
+    var setTimer = function () { timer = setTimeout(finish, Math.max(0, Math.floor(end - performance.now()))); };
+    if (!isFinite(milliseconds)) return;
+    if (milliseconds >= kHeldBackMilliseconds + 1) setTimer();
+    else nextTurn(setTimer);
   };
 
   Module['vantrelStepped'] = Module['vantrelStepped'] === true;
