@@ -222,13 +222,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   };
 
   // Where the browser asks before it reports motion (on a touch device, where the program tilts),
-  // a button offers to ask, one tap; it shows only while no reading has come.
+  // a button offers to ask, one tap; it shows only while no reading has come. The first reading
+  // hides it for good (hiding it at every reading would restyle the page at every one).
   if (typeof DeviceMotionEvent !== 'undefined' && navigator.maxTouchPoints > 0 &&
       typeof DeviceMotionEvent.requestPermission === 'function') {
     var button = document.getElementById('tilt');
     var moved = false;
     var hide = function () { moved = true; button.hidden = true; };
-    window.addEventListener('devicemotion', hide, {passive: true});
+    window.addEventListener('devicemotion', hide, {passive: true, once: true});
     setTimeout(function () { button.hidden = moved; }, 1000);
     button.addEventListener('click', function () {
       DeviceMotionEvent.requestPermission().then(hide, hide);
