@@ -73,6 +73,7 @@ function(vantrel_embedded_resources)
   endif()
   set(source ${PROJECT_SOURCE_DIR}/platform/coredll/resources/EmbeddedResources.cpp)
   add_library(${R_NAME} OBJECT ${source})
+  target_compile_options(${R_NAME} PRIVATE ${VANTREL_ASSEMBLY_OPTIONS}) # cmake/Web.cmake
   set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS ${R_RES})
   target_compile_definitions(${R_NAME} PRIVATE VANTREL_RES_FILE="${R_RES}")
   target_link_libraries(${R_NAME} PUBLIC coredll)

@@ -32,6 +32,13 @@ find_program(ZOPFLI zopfli REQUIRED)
 add_compile_options(-mbulk-memory)
 set(VANTREL_THREAD_LOCAL_OPTIONS -mno-bulk-memory)
 
+# Link-time optimization: the frame's code spans the product's and the handheld's libraries, and
+# inlined across them it runs a fifth to a third faster. The embedded resources are symbols
+# defined in assembly, which link-time objects cannot carry; that one source is compiled as usual.
+add_compile_options(-flto)
+add_link_options(-flto)
+set(VANTREL_ASSEMBLY_OPTIONS -fno-lto)
+
 # Resource ids are told from pointers by being below 64 KiB, so static data starts above that. The
 # message loop and the About box's modal loop wait as written: asyncify lets them yield to the host
 # (in emscripten_sleep, and in the page's own wait).
