@@ -213,7 +213,7 @@ void directDrawChangingFrame(benchmark::State& state, ScreenSize screen) {
         const int from = i == 1 ? 2 : i == 2 ? 1 : i;
         swapped.add(drawList.entry(from).source, drawList.entry(from).destination);
     }
-    const std::vector<std::uint32_t> picture = machine::screen().pixels;
+    const machine::ScreenPixels picture = machine::screen().pixels;
     swapped.blit(spriteSurface, backBuffer, boardOffset.x, boardOffset.y);
     PresentFrame();
     if (machine::screen().pixels != picture) {

@@ -40,7 +40,7 @@ void aimingFrame(benchmark::State& state, ScreenSize screen) {
     const float tilts[2][3] = {{kRigTilt[0], kRigTilt[1], kRigTilt[2]},
                                {kRigTilt[0] - 0.2f, kRigTilt[1], kRigTilt[2]}};
     rig.runFrame();
-    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    const machine::ScreenPixels before = machine::screen().pixels;
     rig.tilt(tilts[1]);
     rig.runFrame();
     if (machine::screen().pixels == before) {
@@ -67,7 +67,7 @@ void changingFrame(benchmark::State& state, ScreenSize screen) {
         return;
     }
     rig.runFrame();
-    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    const machine::ScreenPixels before = machine::screen().pixels;
     std::iter_swap(bubbles.begin(), bubbles.begin() + 1);
     rig.runFrame();
     if (machine::screen().pixels != before) {

@@ -147,8 +147,8 @@ struct RowSpan {
     std::size_t length;
 };
 
-void changedSpans(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& now,
-                  int width, std::vector<RowSpan>& spans) {
+void changedSpans(const machine::ScreenPixels& before, const machine::ScreenPixels& now, int width,
+                  std::vector<RowSpan>& spans) {
     spans.clear();
     for (std::size_t row = 0; row * width < now.size(); ++row) {
         const std::uint32_t* a = before.data() + row * width;
@@ -210,7 +210,7 @@ struct Replayed {
     int landings = 0;
     int drops = 0;
     int restarts = 0;
-    std::vector<std::uint32_t> lastPicture;
+    machine::ScreenPixels lastPicture;
 
     bool sameGame(const Replayed& other) const {
         return framesWritingNothing == other.framesWritingNothing && landings == other.landings &&
@@ -232,7 +232,7 @@ Replayed replay(const ScreenSize& screen, const PlayGame& game,
     played.oneWriteFloor = changedFloor ? 0 : oneWriteFloor(rig, screen);
     played.times.reserve(kFrames);
     machine::Screen& shown = machine::screen();
-    std::vector<std::uint32_t> before = shown.pixels;
+    machine::ScreenPixels before = shown.pixels;
     std::vector<std::uint32_t> scratch(shown.pixels.size());
     std::vector<RowSpan> spans;
     while (rig.framesRun() < kFrames) {

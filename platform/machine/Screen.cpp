@@ -12,7 +12,7 @@ ClientAreaQuery clientAreaQuery = nullptr;
 void Screen::resize(int newWidth, int newHeight) {
     width = newWidth > 0 ? newWidth : 0;
     height = newHeight > 0 ? newHeight : 0;
-    pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    pixels = ScreenPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     changed({0, 0, width, height});
     lastResize = changes;
 }

@@ -2,6 +2,8 @@
 // surface is this memory; the emulator draws its chrome into it and backends present it.
 #pragma once
 
+#include "ZeroedAllocator.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +22,13 @@ struct ScreenRect {
 // The logical dots per inch of a standard handheld screen, at which the chrome's sizes are given.
 constexpr int kStandardDpi = 96;
 
+// Black until written: a new screen's pages are not touched by clearing them.
+using ScreenPixels = ZeroedVector<std::uint32_t>;
+
 struct Screen {
     int width = 240;
     int height = 320;
-    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(240 * 320, 0);
+    ScreenPixels pixels = ScreenPixels(240 * 320);
     // What the screen reports as its logical DPI: a high-resolution handheld's is larger, and its
     // bars, menus, dialogs and their text are that much larger in pixels.
     int dpi = kStandardDpi;

@@ -20,7 +20,7 @@ class ShownScreen {
   private:
     bool rowDiffers(const Screen& screen, const ScreenRect& part, int y) const;
 
-    std::vector<std::uint32_t> pixels;
+    ScreenPixels pixels;
     int width = 0;
     std::uint64_t mark = 0;
     std::vector<ScreenRect> written;

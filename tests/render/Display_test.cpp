@@ -98,7 +98,7 @@ TEST_F(Display, PresentCopiesTheClientSizedBlockOntoTheClientArea) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[1].find(R"("dst":[0,26,240,294],)"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(R"("src":[0,0,240,268],"flags":0})"), std::string::npos) << lines[1];
-    const std::vector<std::uint32_t>& screen = machine::screen().pixels;
+    const machine::ScreenPixels& screen = machine::screen().pixels;
     EXPECT_EQ(screen[25 * 240], 0u);
     EXPECT_EQ(screen[26 * 240], 0x00FF00u);
     EXPECT_EQ(screen[293 * 240 + 239], 0x00FF00u);

@@ -102,7 +102,7 @@ TEST_F(RealFrame, BubblePixelsLandInsideTheirRectangleAndBlackIsLeftOut) {
 TEST_F(RealFrame, PresentShowsTheFrameOnTheScreen) {
     composeFrame();
     PresentFrame();
-    const std::vector<std::uint32_t>& screen = machine::screen().pixels;
+    const machine::ScreenPixels& screen = machine::screen().pixels;
     for (const auto& [x, y] : {std::pair{0, 0}, {75, kOffsetY + 15}, {120, kOffsetY + 180}}) {
         EXPECT_EQ(screen[y * 240 + x], backAt(x, y)) << x << "," << y;
     }

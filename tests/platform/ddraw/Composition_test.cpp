@@ -19,6 +19,11 @@ namespace {
 
 constexpr std::uint32_t kColors[] = {0, 0xFFFFFFFF, 0x00203040, 0x7F7F7F7F, 0xFF000000};
 
+std::vector<std::uint32_t> screenPixels() {
+    const machine::ScreenPixels& pixels = machine::screen().pixels;
+    return {pixels.begin(), pixels.end()};
+}
+
 Image blank(int width, int height) {
     return {width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
 }
@@ -104,7 +109,7 @@ class Composition : public DirectDrawTest {
                       {offscreen(40, 30), randomSource(random, 40, 30, 0)},
                       {offscreen(160, 120), blank(160, 120)},
                       {offscreen(30, 30), blank(30, 30)}};
-        made.shown.image.pixels = screen.pixels;
+        made.shown.image.pixels.assign(screen.pixels.begin(), screen.pixels.end());
         writePixels(made.sprite.surface, made.sprite.image);
         for (Drawn* keyed : {&made.sprite, &made.back, &made.spare}) {
             setKey(*keyed, {0, 0});
@@ -192,7 +197,7 @@ TEST_F(Composition, DeferredDrawsMatchTheSameDrawsDoneAtOnce) {
                 break;
             }
             }
-            ASSERT_EQ(screen.pixels, shown.image.pixels);
+            ASSERT_EQ(screenPixels(), shown.image.pixels);
         }
         for (Drawn* drawn : {&sprite, &back, &spare}) {
             ASSERT_EQ(pixelsOf(drawn->surface), drawn->image.pixels);
@@ -273,7 +278,7 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 stretch(back, randomRect(random, 160, 120), sprite, {0, 0, 40, 30}, true);
             }
             stretch(shown, shownAt, back, shownPart, false);
-            ASSERT_EQ(screen.pixels, shown.image.pixels);
+            ASSERT_EQ(screenPixels(), shown.image.pixels);
 
             const std::size_t which = random() % sprites.size();
             switch (random() % 40) {
@@ -299,7 +304,7 @@ TEST_F(Composition, RepeatedFramesMatchTheSameDrawsDoneAtOnce) {
                 break;
             case 12: {
                 const RECT area = scribbleOnScreen();
-                screen.pixels = shown.image.pixels;
+                screen.pixels.assign(shown.image.pixels.begin(), shown.image.pixels.end());
                 screen.changed({area.left, area.top, area.right, area.bottom});
                 break;
             }
@@ -407,7 +412,7 @@ TEST_F(Composition, ALayerTooLargeToKeepLeavesTheOneKeptBefore) {
         }
         stretch(large, randomRect(random, 1100, 1000), sprite, cell, true);
         stretch(shown, whole, large, whole, false);
-        ASSERT_EQ(machine::screen().pixels, shown.image.pixels);
+        ASSERT_EQ(screenPixels(), shown.image.pixels);
     }
 }
 
@@ -422,7 +427,7 @@ TEST_F(Composition, ACopyTooFarOffTheScreenDrawsNothing) {
     IDirectDrawSurface* back = offscreen(16, 16);
     DDBLTFX fx = fillWith(0x00FF0000);
     ASSERT_EQ(back->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL, &fx), DD_OK);
-    const std::vector<std::uint32_t> before = machine::screen().pixels;
+    const machine::ScreenPixels before = machine::screen().pixels;
     RECT farLeft{std::numeric_limits<LONG>::min(), 0, std::numeric_limits<LONG>::min() + 4, 4};
     RECT from{8, 0, 12, 4};
     EXPECT_EQ(screen->Blt(&farLeft, back, &from, 0, nullptr), DD_OK);
