@@ -6,6 +6,7 @@
 
 #include "machine/Faults.h"
 #include "machine/Handles.h"
+#include "machine/Pages.h"
 
 #include <windows.h>
 
@@ -214,8 +215,12 @@ BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, in
     clipAxis(y, sourceY, height, target.height, origin.height);
     if (undecoded != nullptr) {
         if (width > 0 && height > 0) {
-            decodeDibRect(*undecoded->undecoded, sourceX, sourceY, width, height,
-                          target.pixels + static_cast<std::size_t>(y) * target.pitch + x,
+            std::uint32_t* out = target.pixels + static_cast<std::size_t>(y) * target.pitch + x;
+            // A new surface's pages made at once, not each by a fault (the sprite sheet: 0.2 ms
+            // of the start).
+            machine::backRows(out, width * sizeof *out, target.pitch * sizeof *out,
+                              static_cast<std::size_t>(height));
+            decodeDibRect(*undecoded->undecoded, sourceX, sourceY, width, height, out,
                           static_cast<std::size_t>(target.pitch));
         }
         return TRUE;
