@@ -134,8 +134,10 @@ void RestorePrimary() {
 
 void ReleaseDisplay() {
     ReleaseAndClear(clipper);
-    ReleaseAndClear(spriteSurface);
+    // The back buffer before the sheet: its last frame's draws read the sheet, and DirectDraw
+    // would carry them out before letting the sheet go, for a buffer gone right after.
     ReleaseAndClear(backBuffer);
+    ReleaseAndClear(spriteSurface);
     ReleaseAndClear(primarySurface);
     ReleaseAndClear(directDraw);
 }
