@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace machine {
@@ -31,6 +33,21 @@ void paint(Screen& screen, const ScreenRect& area, std::uint32_t color) {
         }
     }
     screen.changed(area);
+}
+
+// Each new size after a painted one, smaller and larger: memory the screen had before must not
+// show through.
+TEST(Screen, IsAllBlackAfterEveryResize) {
+    Screen screen;
+    for (const auto& [width, height] :
+         {std::pair{40, 30}, {40, 30}, {20, 10}, {40, 30}, {64, 48}}) {
+        paint(screen, {0, 0, screen.width, screen.height}, 0xFFFFFFFF);
+        screen.resize(width, height);
+        ASSERT_EQ(screen.pixels.size(), static_cast<std::size_t>(width) * height);
+        EXPECT_TRUE(std::all_of(screen.pixels.begin(), screen.pixels.end(),
+                                [](std::uint32_t pixel) { return pixel == 0; }))
+            << width << "x" << height;
+    }
 }
 
 TEST(Screen, ListsTheAreasWrittenAfterAMarkClippedToTheScreen) {
