@@ -33,8 +33,9 @@ add_compile_options(-mbulk-memory)
 set(VANTREL_THREAD_LOCAL_OPTIONS -mno-bulk-memory)
 
 # Link-time optimization: the frame's code spans the product's and the handheld's libraries, and
-# inlined across them it runs a fifth to a third faster. The embedded resources are symbols
-# defined in assembly, which link-time objects cannot carry; that one source is compiled as usual.
+# inlined across them it ran up to a third faster (docs/performance.md), in a smaller wasm. The
+# embedded resources are symbols defined in assembly, which link-time objects cannot carry; that
+# one source is compiled as usual.
 add_compile_options(-flto)
 add_link_options(-flto)
 set(VANTREL_ASSEMBLY_OPTIONS -fno-lto)
