@@ -134,10 +134,8 @@ void RestorePrimary() {
 
 void ReleaseDisplay() {
     ReleaseAndClear(clipper);
-    // The back buffer before the sheet: its last frame's draws read the sheet, and DirectDraw
-    // would carry them out before letting the sheet go, for a buffer gone right after.
-    ReleaseAndClear(backBuffer);
     ReleaseAndClear(spriteSurface);
+    ReleaseAndClear(backBuffer);
     ReleaseAndClear(primarySurface);
     ReleaseAndClear(directDraw);
 }
