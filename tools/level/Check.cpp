@@ -132,9 +132,7 @@ void printFileWarnings(std::ostream& out, const std::string& path, const LevelFi
 
 int checkLevel(const std::string& path, std::ostream& out, std::ostream& err) {
     LevelFile file;
-    std::string error;
-    if (!readLevelFile(path, file, error)) {
-        err << "vantrel-level: " << path << ": cannot be read: " << error << '\n';
+    if (!readLevelFile(path, file, err)) {
         return 2;
     }
     if (isEightBitText(file.bytes)) {

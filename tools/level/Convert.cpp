@@ -180,9 +180,7 @@ int convertToLevel(const std::string& in, const std::string& out, std::ostream& 
 
 int convertToUtf8(const std::string& in, const std::string& out, std::ostream& err) {
     LevelFile file;
-    std::string error;
-    if (!readLevelFile(in, file, error)) {
-        err << "vantrel-level: " << in << ": cannot be read: " << error << '\n';
+    if (!readLevelFile(in, file, err)) {
         return kFileError;
     }
     if (isEightBitText(file.bytes)) {

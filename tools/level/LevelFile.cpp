@@ -19,6 +19,8 @@ bool layOutText(LevelFile& file) {
     return true;
 }
 
+namespace {
+
 bool readLevelFile(const std::string& path, LevelFile& file, std::string& error) {
     switch (readFile(path, kLargestLevelFile, file.bytes, error, Source::Level)) {
     case ReadResult::Failed:
@@ -32,6 +34,17 @@ bool readLevelFile(const std::string& path, LevelFile& file, std::string& error)
     }
     if (!layOutText(file)) {
         error = "no memory for it";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool readLevelFile(const std::string& path, LevelFile& file, std::ostream& err) {
+    std::string error;
+    if (!readLevelFile(path, file, error)) {
+        err << "vantrel-level: " << path << ": cannot be read: " << error << '\n';
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace level_tool {
@@ -17,8 +18,9 @@ struct LevelFile {
 // Lays file.bytes out as the game's text; false when they are more than the game reads, or when
 // there is no memory for them.
 bool layOutText(LevelFile& file);
-// False, with the reason, for a file the game could not read either: one that cannot be read at
-// all, or one above the largest level file, which the game takes for a missing one.
-bool readLevelFile(const std::string& path, LevelFile& file, std::string& error);
+// False, having said why on err ("vantrel-level: PATH: cannot be read: ..."), for a file the game
+// could not read either: one that cannot be read at all, or one above the largest level file,
+// which the game takes for a missing one.
+bool readLevelFile(const std::string& path, LevelFile& file, std::ostream& err);
 
 } // namespace level_tool

@@ -24,9 +24,7 @@ bool isSet(const char* name) {
 
 int playLevel(const std::string& program, const std::string& level, std::ostream& err) {
     LevelFile file;
-    std::string error;
-    if (!readLevelFile(level, file, error)) {
-        err << "vantrel-level: " << level << ": cannot be read: " << error << '\n';
+    if (!readLevelFile(level, file, err)) {
         return kBadUsage;
     }
     if (isEightBitText(file.bytes)) {

@@ -74,8 +74,7 @@ bool isSameFile(const std::string& a, const std::string& b) {
 int previewLevel(const PreviewRequest& request, std::ostream& err) {
     LevelFile file;
     std::string error;
-    if (!readLevelFile(request.level, file, error)) {
-        err << "vantrel-level: " << request.level << ": cannot be read: " << error << '\n';
+    if (!readLevelFile(request.level, file, err)) {
         return kBadUsage;
     }
     if (isEightBitText(file.bytes)) {
