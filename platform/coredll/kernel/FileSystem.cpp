@@ -76,6 +76,13 @@ std::string hostNameIn(const std::string& folder, const std::string& name) {
     return found.empty() ? name : found;
 }
 
+void appendName(std::string& path, const std::string& name) {
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+}
+
 bool sameName(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const std::string& x, const std::string& y) {
@@ -124,16 +131,24 @@ std::optional<std::string> hostPathFor(const WCHAR* windowsPath) {
     if (placed && sameName(parts, placed->components)) {
         return placed->hostFile;
     }
+    if (std::find(parts.begin(), parts.end(), "..") != parts.end()) {
+        return std::nullopt;
+    }
+    // A path whose every name is the host's as given needs one look, not one per folder: where
+    // the host's file system is slow to ask (the browser build's host calls), that is most of
+    // opening a file.
     std::string path = root;
     for (const std::string& part : parts) {
-        if (part == "..") {
-            return std::nullopt;
-        }
+        appendName(path, part);
+    }
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+        return path;
+    }
+    path = root;
+    for (const std::string& part : parts) {
         const std::string folder = path;
-        if (path.empty() || path.back() != '/') {
-            path += '/';
-        }
-        path += hostNameIn(folder, part);
+        appendName(path, hostNameIn(folder, part));
     }
     return path;
 }
